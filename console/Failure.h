@@ -1,0 +1,41 @@
+// The two ways a run leaves its normal path.
+//
+// A console or file operation that fails never returns to its caller: it
+// throws `Failure` with the error code, and the entry point hands the code to
+// the error trap.  A run stopped from outside (Ctrl-C, a hang-up, the end of
+// input, SIGTERM) throws `Stop` with the exit status the process reports; it
+// is not an error and is never logged.
+#pragma once
+
+namespace lf {
+
+// Error codes of the console and the text files.
+enum ErrorCode : int {
+  BadArgument = 5,         // locate, setColour or tone out of range
+  OutOfMemory = 14,        // no memory for a text or an open-file record
+  PlatformRefused = 51,    // a refusal no other code names
+  FileNotOpen = 52,        // write to a file number that is not open
+  FileAlreadyOpen = 55,    // open of a file number that is already open
+  DeviceFault = 57,        // the device reports a failure of its own
+  MediumFull = 61,         // fewer bytes written than asked
+  EmptyFileName = 64,      // the file name is empty
+  NoFreeHandle = 67,       // too many files open
+  WriteProtected = 70,     // the medium is write-protected
+  DriveNotReady = 71,      // the drive is not ready
+  MediaError = 72,         // data or media error
+  AccessDenied = 75,       // read-only file, a directory, access refused
+  PathNotFound = 76,       // a directory on the path does not exist
+};
+
+struct Failure {
+  int errorCode;
+};
+
+struct Stop {
+  int exitStatus;  // 130 Ctrl-C, 129 hang-up or end of input, 143 SIGTERM, 131 SIGQUIT
+};
+
+// Throws Failure{code}.
+[[noreturn]] inline void Fail(int code) { throw Failure{code}; }
+
+}  // namespace lf

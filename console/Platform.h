@@ -1,0 +1,112 @@
+// The platform seams: the few things the console and the text files need from
+// the machine, each as a small interface.  The real program plugs in the
+// terminal backend, the system clock and POSIX files; the tests plug in fakes
+// (scripted keys, a clock the test moves, files in a temporary directory).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lf {
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenColumns = 80;
+
+// One character cell: a code page 437 byte and the colours it was written in.
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t foreground = 7;  // 0-15
+  bool blink = false;
+  std::uint8_t background = 0;  // 0-7
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The screen model: 25 rows of 80 cells, rows and columns counted from 1.
+struct Screen {
+  std::array<Cell, ScreenRows * ScreenColumns> cells{};
+  Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))]; }
+  const Cell& at(int row, int column) const {
+    return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))];
+  }
+  // The characters of one row, columns `first` to `last`, as a byte string.
+  std::string text(int row, int first = 1, int last = ScreenColumns) const {
+    std::string s;
+    for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(at(row, c).character));
+    return s;
+  }
+};
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Where the cursor is and whether the terminal should show it.
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool visible = false;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+// Shows the screen model.  `present` makes the terminal show exactly `screen`
+// and the cursor; it is called on the program thread whenever the model changed
+// and the program is about to look at the keyboard or end.
+struct Terminal {
+  virtual ~Terminal() = default;
+  virtual void present(const Screen& screen, CursorState cursor) = 0;
+};
+
+// The type-ahead buffer.  Keys are texts: one byte for a key with a character
+// code, NUL and the PC scan code for a key without one.
+struct Keyboard {
+  virtual ~Keyboard() = default;
+  // One waiting key, or "" when none is waiting; never blocks.
+  virtual std::string takeKey() = 0;
+  // Blocks until a key is waiting or the steady clock reaches `deadline`;
+  // true when a key is waiting.  May throw Stop when the run is stopped from
+  // outside while it waits.
+  virtual bool waitForKey(SteadyTime deadline) = 0;
+};
+
+// The local time of day and date, broken down, with the fraction of the second.
+struct LocalTime {
+  int year = 1994, month = 11, day = 2;
+  int hour = 0, minute = 0, second = 0;
+  long nanosecond = 0;
+};
+
+struct Clock {
+  virtual ~Clock() = default;
+  virtual LocalTime localTime() = 0;
+  virtual SteadyTime steadyNow() = 0;
+  // Blocks until the steady clock reaches `deadline` (returns at once if past).
+  virtual void sleepUntil(SteadyTime deadline) = 0;
+};
+
+// Told what the sound queue does.  `start` is called as each tone begins to
+// sound, `silent` when the queue has run dry.  Both may be called from the
+// sound queue's own thread; an implementation must not write to the terminal
+// from there.
+struct Speaker {
+  virtual ~Speaker() = default;
+  virtual void start(int frequency, std::chrono::nanoseconds duration) { (void)frequency, (void)duration; }
+  virtual void silent() {}
+};
+
+// The file system, as thin as POSIX.  Failures come back as errno values; the
+// text-file service maps them onto error codes.
+struct FileSystem {
+  virtual ~FileSystem() = default;
+  enum class Mode { Output, Append };
+  // A handle >= 0, or -errno.
+  virtual int open(const std::string& path, Mode mode) = 0;
+  // Bytes written (possibly fewer than asked), or -errno.
+  virtual long write(int handle, const char* bytes, std::size_t count) = 0;
+  // 0, or -errno.
+  virtual int close(int handle) = 0;
+  // Whether `path` names an existing directory.
+  virtual bool isDirectory(const std::string& path) = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,22 @@
+// The state of one run of the dialogue, from the start to the end.
+#pragma once
+
+#include <string>
+
+#include "menufile/MenuModel.h"
+
+namespace lf {
+
+struct RunState {
+  int menuType = 0;      // 1-6 once chosen
+  int count = 0;         // the accepted selection count
+  int errorAddress = 0;  // 0, then 100 x the menu type from the count screen on
+  int waitRow = 0;       // where the next key wait blinks; 0 = the cursor's row
+  int waitColumn = 0;    // likewise for the column
+  int pageCounter = 0;   // entries shown on the current label page
+  LabelTable labels{};
+  std::string asciiName;
+  std::string ansiName;
+};
+
+}  // namespace lf

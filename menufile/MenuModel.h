@@ -1,0 +1,31 @@
+// The menu model: the six menu types, the table of labels, and the one change
+// the labels undergo before the menu files are written.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+constexpr int LabelSlots = 30;
+constexpr int LabelWidth = 20;
+
+struct MenuType {
+  int minCount;
+  int maxCount;
+  std::string_view rangeText;
+  int labelRows;
+  bool spacedRows;
+};
+
+// Row of menu type 1-6.
+const MenuType& MenuTypeRow(int menuType);
+
+// Slot k (1-30) of the table is labels[k - 1]; any bytes, any length.
+using LabelTable = std::array<std::string, LabelSlots>;
+
+// Cuts or pads every slot to exactly LabelWidth bytes.
+void NormaliseLabels(LabelTable& labels);
+
+}  // namespace lf
