@@ -5,6 +5,7 @@
 // Platform.h, and hands the model to the Terminal seam before it waits.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ struct Console {
   // comes first, after showing the screen.  The key wait sleeps here between
   // its polls instead of spinning.
   void awaitKeyOrNextSecond();
+  // Shows the screen, then lets `duration` pass without spinning; keys typed
+  // meanwhile stay in the type-ahead.
+  void pause(std::chrono::milliseconds duration);
 
   // Tones: frequency 37-32767 Hz, duration 0-67108864 clock ticks.
   void tone(int frequency, double ticks);
@@ -60,8 +64,14 @@ struct Console {
   bool pendingWrap() const { return pendingWrap_; }
 
  private:
+  // The character writer: one byte of a text, `moreToCome` when the same text
+  // has further bytes (a wrap at column 80 of rows 24-25 then scrolls at once).
   void writeByte(std::uint8_t byte, bool moreToCome);
+  void writeCell(std::uint8_t character, bool moreToCome);
+  void writeText(std::string_view text);
+  void eraseBack();  // the line editor's erase: 29, blank, 29
   void scroll();
+  Cell blank() const;
 
   Terminal& terminal_;
   Keyboard& keyboard_;
@@ -76,7 +86,8 @@ struct Console {
   bool blink_ = false;
   std::uint8_t background_ = 0;
   bool cursorVisible_ = false;  // only while inputLine reads
-  bool dirty_ = true;           // the model changed since the last present
+  bool dirty_ = true;           // the cells changed since the last present
+  CursorState presented_{};     // the cursor as last presented
 };
 
 }  // namespace lf

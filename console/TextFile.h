@@ -33,19 +33,25 @@ struct TextFiles {
     int handle;
     FileSystem::Mode mode;
   };
+  void open(int fileNumber, std::string_view name, FileSystem::Mode mode);
+  void write(int fileNumber, std::string_view bytes);
+
   FileSystem& fileSystem_;
   std::map<int, OpenFile> open_;
 };
 
 // The path a typed name reaches the file system as: cut to 255 characters, the
 // file's own name in capitals, each directory part in capitals when a
-// directory of that name exists and as typed otherwise.
+// directory of that name exists and as typed otherwise.  Fails with code 64
+// when the cut name is empty or holds a NUL byte.
 std::string PreparedPath(std::string_view name, FileSystem& fileSystem);
 
 // The error code for an errno value reported by the file system.
 int ErrorCodeForErrno(int errnoValue);
 
-// The file system of the machine, over open(2), write(2) and close(2).
+// The file system of the machine, over open(2), write(2) and close(2).  From
+// its first use the process ignores SIGXFSZ, so a file-size limit fails a
+// write (code 61) instead of ending the run.
 FileSystem& PosixFileSystem();
 
 }  // namespace lf

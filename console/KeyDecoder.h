@@ -1,0 +1,72 @@
+// Terminal bytes to key texts.  A terminal sends a key as one byte, as a UTF-8
+// character or as an escape sequence (xterm, VT220, the Linux console, PuTTY);
+// the program wants what a PC keyboard gives: one byte for a key with a
+// character code, NUL and the PC scan code for a key without one.  Pure: no
+// I/O, no clock of its own; the caller says when the bytes came.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Platform.h"
+
+namespace lf {
+
+// How long a lone ESC waits for the rest of a sequence before it is the Esc
+// key.  Terminals send a whole sequence in one write, so the gap between its
+// bytes is far below this; a person cannot type Esc and [ that fast.
+constexpr std::chrono::milliseconds EscapeTimeout{30};
+// How long a started sequence (ESC [ ..., ESC O ..., a UTF-8 lead byte) waits
+// for its next byte before the part received is dropped.
+constexpr std::chrono::milliseconds SequenceTimeout{100};
+
+struct KeyDecoder {
+  // `utf8`: bytes 0x80-0xFF arrive as UTF-8 and turn into their code page 437
+  // byte; otherwise each such byte is a key of its own.
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+  // Decodes `bytes`, read from the terminal at `now`.  Complete keys join the
+  // queue; a key split across calls is completed by the next call.
+  void feed(std::string_view bytes, SteadyTime now);
+  // To be called when no more bytes are waiting: a lone ESC older than
+  // EscapeTimeout becomes the Esc key, a sequence left unfinished for
+  // SequenceTimeout is dropped.
+  void expire(SteadyTime now);
+  // When `expire` will have something to do, if anything is unfinished.
+  std::optional<SteadyTime> deadline() const;
+
+  bool hasKey() const { return !keys_.empty(); }
+  // The oldest decoded key, or "" when none is waiting.
+  std::string takeKey();
+  // Whether Ctrl-C (byte 3) has arrived.  It is not a key: it ends the run.
+  bool interrupted() const { return interrupted_; }
+
+ private:
+  enum class Mode { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8 };
+  void decodeByte(std::uint8_t byte, SteadyTime now);
+  void ground(std::uint8_t byte, SteadyTime now);
+  void finishCsi(std::uint8_t final);
+  void finishSs3(std::uint8_t final);
+  void push(std::string key) { keys_.push_back(std::move(key)); }
+  void pushScanCode(int scanCode);
+
+  bool utf8_;
+  Mode mode_ = Mode::Ground;
+  std::string parameters_;     // parameter bytes of the sequence being read
+  bool intermediates_ = false; // the sequence has intermediate bytes (none of ours has)
+  bool overlong_ = false;      // more parameter bytes than any key sends
+  char32_t codepoint_ = 0;     // UTF-8 character being assembled
+  int continuations_ = 0;      // continuation bytes still to come
+  char32_t smallest_ = 0;      // least code point the lead byte may encode
+  SteadyTime lastByte_{};      // when the unfinished part last grew
+  SteadyTime carriageReturn_{};// when the last byte, a CR, came (LF right after it is dropped)
+  bool afterCarriageReturn_ = false;
+  bool interrupted_ = false;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace lf

@@ -1,0 +1,43 @@
+// The machine's clock: the local time of day from the real-time clock and the
+// time zone, and the steady clock for everything that measures time passing.
+#include "console/SystemClock.h"
+
+#include <ctime>
+#include <thread>
+
+namespace lf {
+
+namespace {
+
+struct MachineClock final : Clock {
+  // Wall time broken down in the local time zone, with the fraction of the
+  // second, so the caller can find the next whole second.
+  LocalTime localTime() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm parts{};
+    localtime_r(&now.tv_sec, &parts);
+    LocalTime t;
+    t.year = parts.tm_year + 1900;
+    t.month = parts.tm_mon + 1;
+    t.day = parts.tm_mday;
+    t.hour = parts.tm_hour;
+    t.minute = parts.tm_min;
+    t.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;  // a leap second reads as :59
+    t.nanosecond = now.tv_nsec;
+    return t;
+  }
+
+  SteadyTime steadyNow() override { return std::chrono::steady_clock::now(); }
+
+  void sleepUntil(SteadyTime deadline) override { std::this_thread::sleep_until(deadline); }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static MachineClock clock;
+  return clock;
+}
+
+}  // namespace lf

@@ -1,0 +1,118 @@
+// Sequential text files under file numbers: the open-file records, the
+// preparation of typed names, and unbuffered writes of exactly the bytes given.
+#include "console/TextFile.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "console/Failure.h"
+
+namespace lf {
+
+namespace {
+
+constexpr std::size_t NameLimit = 255;  // characters of a typed name that are used
+constexpr std::string_view LineEnd = "\r\n";
+
+// a-z turned into A-Z; every other byte as it is.
+std::string Capitals(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+[[noreturn]] void FailWithErrno(long negativeErrno) { Fail(ErrorCodeForErrno(static_cast<int>(-negativeErrno))); }
+
+}  // namespace
+
+// ---- file names -----------------------------------------------------------
+
+// The file's own name always goes in capitals.  A directory part is taken in
+// capitals only where such a directory exists, so directories made by hand in
+// lower case stay reachable on a case-sensitive file system.
+std::string PreparedPath(std::string_view name, FileSystem& fileSystem) {
+  const std::string_view cut = name.substr(0, NameLimit);
+  if (cut.empty() || cut.find('\0') != std::string_view::npos) Fail(EmptyFileName);
+
+  std::string path;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = cut.find('/', start)) != std::string_view::npos; start = slash + 1) {
+    const std::string_view part = cut.substr(start, slash - start);
+    const std::string capital = Capitals(part);
+    path += (capital != part && fileSystem.isDirectory(path + capital)) ? capital : std::string(part);
+    path += '/';
+  }
+  path += Capitals(cut.substr(start));
+  return path;
+}
+
+// ---- opening and closing --------------------------------------------------
+
+TextFiles::~TextFiles() { closeAll(); }
+
+void TextFiles::openForOutput(int fileNumber, std::string_view name) { open(fileNumber, name, FileSystem::Mode::Output); }
+
+void TextFiles::openForAppend(int fileNumber, std::string_view name) { open(fileNumber, name, FileSystem::Mode::Append); }
+
+// The name is checked before the number, the number before the file system is
+// asked; the record is made last, so a failure leaves the number free.  A
+// number below 1 can name no file and is refused as a bad file number.
+void TextFiles::open(int fileNumber, std::string_view name, FileSystem::Mode mode) {
+  std::string path;
+  try {
+    path = PreparedPath(name, fileSystem_);
+  } catch (const std::bad_alloc&) {
+    Fail(OutOfMemory);
+  }
+  if (fileNumber < 1) Fail(FileNotOpen);
+  if (isOpen(fileNumber)) Fail(FileAlreadyOpen);
+
+  const int handle = fileSystem_.open(path, mode);
+  if (handle < 0) FailWithErrno(handle);
+  try {
+    open_.emplace(fileNumber, OpenFile{handle, mode});
+  } catch (const std::bad_alloc&) {
+    fileSystem_.close(handle);
+    Fail(OutOfMemory);
+  }
+}
+
+// The number is free again whatever the platform answers; its failure is
+// reported afterwards.
+void TextFiles::closeFile(int fileNumber) {
+  const auto record = open_.find(fileNumber);
+  if (record == open_.end()) return;
+  const int handle = record->second.handle;
+  open_.erase(record);
+  const int result = fileSystem_.close(handle);
+  if (result < 0) FailWithErrno(result);
+}
+
+void TextFiles::closeAll() {
+  for (const auto& [fileNumber, file] : open_) fileSystem_.close(file.handle);
+  open_.clear();
+}
+
+// ---- writing --------------------------------------------------------------
+
+void TextFiles::writeText(int fileNumber, std::string_view text) { write(fileNumber, text); }
+
+void TextFiles::writeNumber(int fileNumber, std::int16_t value) { write(fileNumber, NumberText(value)); }
+
+void TextFiles::endLine(int fileNumber) { write(fileNumber, LineEnd); }
+
+// One platform write per call, at once.  Bytes that were written before a
+// short count stay in the file; the short count itself means the medium is full.
+void TextFiles::write(int fileNumber, std::string_view bytes) {
+  const auto record = open_.find(fileNumber);
+  if (record == open_.end()) Fail(FileNotOpen);
+  if (bytes.empty()) return;
+  const long written = fileSystem_.write(record->second.handle, bytes.data(), bytes.size());
+  if (written < 0) FailWithErrno(written);
+  if (static_cast<std::size_t>(written) < bytes.size()) Fail(MediumFull);
+}
+
+}  // namespace lf

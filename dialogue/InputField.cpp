@@ -1,0 +1,20 @@
+// The field every typed line is read in: ">" and its blanks in bright white on
+// magenta, the typing from column 2 in bright cyan on magenta.
+#include <string>
+
+#include "dialogue/Dialogue.h"
+
+namespace lf {
+
+// The caller ends the field's row itself (colours 14, 1 and a newLine), after
+// it has judged the line: the file-name screen starts over before that.
+std::string InputField(Console& console, int blanks) {
+  console.setColour(15, 5);
+  const int row = console.cursorRow();
+  console.printText(">" + std::string(static_cast<std::size_t>(blanks), ' '));
+  console.locate(row, 2);
+  console.setColour(11, 5);
+  return console.inputLine();
+}
+
+}  // namespace lf

@@ -1,0 +1,29 @@
+// The end of a run: "Saving...", the labels cut or padded to their width, the
+// ASCII menu file written and closed, then the ANSI one, "Saved." over
+// "Saving...", and the screen cleared to black.
+#include "dialogue/Dialogue.h"
+#include "menufile/MenuWriters.h"
+
+namespace lf {
+
+// "Saved." goes on the row "Saving..." stood on: row 9, unless a long name's
+// echo pushed the screen down.
+void SaveSequence(Console& console, TextFiles& files, RunState& state) {
+  const int row = console.cursorRow();
+  console.printText("Saving...");
+
+  NormaliseLabels(state.labels);
+  AsciiMenuWriter(files, state.menuType, state.labels, state.asciiName);
+  AnsiMenuWriter(files, state.menuType, state.labels, state.ansiName);
+
+  console.locate(row, 1);
+  console.setColour(14, 1);
+  console.printText("Saved.     ");  // covers all of "Saving..."
+  console.newLine();
+  console.newLine();
+
+  console.setColour(7, 0);
+  ScreenReset(console);
+}
+
+}  // namespace lf

@@ -1,0 +1,67 @@
+// The error screen and the entry appended to error.log.  Entered once, after
+// the step in progress was abandoned; it never returns into the dialogue.
+#include "errortrap/ErrorTrap.h"
+
+#include <cstdint>
+#include <new>
+
+#include "console/Failure.h"
+#include "dialogue/ScreenReset.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int LogFileNumber = 5;
+
+void ErrorScreen(Console& console, std::int16_t code, std::int16_t address) {
+  console.setColour(7, 0);
+  ScreenReset(console);
+  console.setColour(7, 0);
+  console.printText("An Error has been detected in Lanternforge V.1.00");
+  console.newLine();
+  console.printText("Error Code:");
+  console.printNumber(code);
+  console.printText(" occoured at address:");
+  console.printNumber(address);
+  console.newLine();
+  console.printText("Consult file ERROR.LOG for a list of all errors.");
+  console.newLine();
+}
+
+// The date and time are read as the entry is written, not when the failure
+// arose.
+void LogEntry(Console& console, TextFiles& files, std::int16_t code, std::int16_t address) {
+  files.openForAppend(LogFileNumber, "error.log");
+  files.writeText(LogFileNumber, "-> Lanternforge V.1.00");
+  files.endLine(LogFileNumber);
+  files.writeText(LogFileNumber, "-> Error:");
+  files.writeNumber(LogFileNumber, code);
+  files.writeText(LogFileNumber, " at address:");
+  files.writeNumber(LogFileNumber, address);
+  files.writeText(LogFileNumber, " on ");
+  files.writeText(LogFileNumber, console.dateText());
+  files.writeText(LogFileNumber, " at ");
+  files.writeText(LogFileNumber, console.timeText());
+  files.endLine(LogFileNumber);
+  files.closeFile(LogFileNumber);
+}
+
+}  // namespace
+
+// A failure in here ends the trap where it stands: the screen and the log keep
+// what reached them, nothing is retried, and the trap is not entered again.  A
+// log left open by a failed write is closed with the other files at the end of
+// the run.
+void ErrorTrap(Console& console, TextFiles& files, int errorCode, int errorAddress) {
+  const auto code = static_cast<std::int16_t>(errorCode);
+  const auto address = static_cast<std::int16_t>(errorAddress);
+  try {
+    ErrorScreen(console, code, address);
+    LogEntry(console, files, code, address);
+  } catch (const Failure&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace lf

@@ -1,0 +1,88 @@
+// The colour menu file: the box of the plain file drawn with ANSI (ECMA-48)
+// escape sequences, a bold blue frame around a white panel with the labels in
+// bold red.  Every line ends in CR LF.
+#include <string>
+
+#include "menufile/MenuBox.h"
+#include "menufile/MenuWriters.h"
+
+namespace lf {
+
+namespace {
+
+using namespace menubox;
+
+constexpr int AnsiFile = 2;  // file number
+
+// The escape sequences.  SGR colours count black, red, green, yellow, blue,
+// magenta, cyan, white from 30 (foreground) and 40 (background).
+// clang-format off
+const std::string DefaultForeground = "\x1B[39m";     // SGR 39
+const std::string Forward25         = "\x1B[25C";     // cursor forward 25 columns
+const std::string ResetThenBold     = "\x1B[0;1m";    // SGR 0, then 1: high intensity
+const std::string BlueForeground    = "\x1B[34m";     // SGR 34
+const std::string PanelColours      = "\x1B[31;47m";  // red on white
+const std::string SkipColumn        = "\x1B[1C";      // cursor forward 1: the column keeps what it held
+const std::string FrameColours      = "\x1B[34;40m";  // blue on black
+const std::string ResetAttributes   = "\x1B[0m";      // SGR 0
+const std::string Back255           = "\x1B[255D";    // cursor back 255 columns: to column 1
+
+// The line kinds, without their line ends.  Between the frame's sides a panel
+// row is 1 blank in the frame colours, the panel of 69 columns, and 1 column
+// skipped: 1 + 69 + 1 = 71.  A label row's panel is written in five pieces
+// around its two slots: lead, slot a, gap, slot b, tail, with
+// 7 + 20 + 15 + 20 + 7 = 69: labels in columns 13-32 and 48-67.
+const std::string PrologueLine    = DefaultForeground + Forward25 + ResetThenBold;
+const std::string ColourTopBorder = Blanks(Indent) + BlueForeground + TopLeft + Run(Horizontal, Interior) + TopRight
+                                  + BlueForeground;
+const std::string PanelStart      = Blanks(Indent) + Vertical + Blanks(1) + PanelColours;
+const std::string PanelEnd        = SkipColumn + FrameColours + Vertical;
+const std::string ColourBlankRow  = PanelStart + Blanks(69) + PanelEnd;
+const std::string LabelRowLead    = PanelStart + Blanks(7);
+const std::string LabelGap        = Blanks(15);
+const std::string LabelRowTail    = Blanks(7) + PanelEnd;
+const std::string TrailerLine     = Blanks(1);
+const std::string EpilogueLine    = ResetAttributes + Back255;
+// clang-format on
+
+void Line(TextFiles& files, const std::string& text) {
+  files.writeText(AnsiFile, text);
+  files.endLine(AnsiFile);
+}
+
+void ColourLabelRow(TextFiles& files, const std::string& left, const std::string& right) {
+  files.writeText(AnsiFile, LabelRowLead);
+  files.writeText(AnsiFile, left);
+  files.writeText(AnsiFile, LabelGap);
+  files.writeText(AnsiFile, right);
+  files.writeText(AnsiFile, LabelRowTail);
+  files.endLine(AnsiFile);
+}
+
+}  // namespace
+
+// Writes the slots as they stand, so the table must be normalised first; the
+// labels get no escape sequence of their own and show in the panel colours
+// whatever bytes they hold.  A failure of the file service propagates as it is
+// thrown; the file then holds what was written before it and stays open for
+// the end of the run to close.
+void AnsiMenuWriter(TextFiles& files, int menuType, const LabelTable& labels, std::string_view fileName) {
+  const MenuType& type = MenuTypeRow(menuType);
+  files.openForOutput(AnsiFile, fileName);
+
+  Line(files, PrologueLine);
+  Line(files, ColourTopBorder);
+  Line(files, ColourBlankRow);
+  for (int row = 1; row <= type.labelRows; ++row) {
+    ColourLabelRow(files, labels[static_cast<std::size_t>(2 * row - 2)], labels[static_cast<std::size_t>(2 * row - 1)]);
+    if (type.spacedRows) Line(files, ColourBlankRow);
+  }
+  if (!type.spacedRows) Line(files, ColourBlankRow);
+  Line(files, BottomBorder());
+  Line(files, TrailerLine);
+  Line(files, EpilogueLine);
+
+  files.closeFile(AnsiFile);
+}
+
+}  // namespace lf

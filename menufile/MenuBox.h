@@ -1,0 +1,30 @@
+// What the two menu files share: the code page 437 double-line box characters,
+// where the box stands on the line, and the bottom border, which ends the box
+// in both files byte for byte.  Only the menu writers include this.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lf::menubox {
+
+// clang-format off
+inline constexpr char TopLeft     = '\xC9';  // ╔
+inline constexpr char TopRight    = '\xBB';  // ╗
+inline constexpr char BottomLeft  = '\xC8';  // ╚
+inline constexpr char BottomRight = '\xBC';  // ╝
+inline constexpr char Horizontal  = '\xCD';  // ═
+inline constexpr char Vertical    = '\xBA';  // ║
+
+inline constexpr int Indent   = 3;   // blanks in front of the frame: it stands in columns 4 and 76
+inline constexpr int Interior = 71;  // columns 5 to 75, between the two sides
+// clang-format on
+
+// `count` copies of `byte`.
+inline std::string Run(char byte, int count) { return std::string(static_cast<std::size_t>(count), byte); }
+inline std::string Blanks(int count) { return Run(' ', count); }
+
+// ╚, 71 ═ and ╝ behind the indent, with no escape sequence.
+inline std::string BottomBorder() { return Blanks(Indent) + BottomLeft + Run(Horizontal, Interior) + BottomRight; }
+
+}  // namespace lf::menubox

@@ -1,0 +1,368 @@
+// The text files on the real file system, byte for byte: contents, opening
+// modes, file numbers and the names typed for them; and, through a recording
+// file system, what reaches the platform per operation.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/Failure.h"
+#include "console/TextFile.h"
+#include "tests/console/TextFileSupport.h"
+
+namespace lf::test {
+namespace {
+
+using namespace std::string_literals;
+
+// Runs `operation` and gives the error code it failed with, 0 when it did not.
+int CodeOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const Failure& failure) {
+    return failure.errorCode;
+  }
+  return 0;
+}
+
+// ---- contents -------------------------------------------------------------
+
+struct ContentCase {
+  const char* name;
+  std::function<void(TextFiles&)> write;  // on file number 1
+  std::string bytes;                      // the whole file afterwards
+};
+
+class TextFileContent : public InTempDir, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(TextFileContent, FileHoldsExactlyTheBytesWritten) {
+  {
+    TextFiles files(PosixFileSystem());
+    files.openForOutput(1, "out.txt");
+    GetParam().write(files);
+    files.closeFile(1);
+  }
+  EXPECT_EQ(ReadFile("OUT.TXT"), GetParam().bytes);
+}
+
+const ContentCase ContentCases[] = {
+    {"TextAndLineEnd", [](TextFiles& f) { f.writeText(1, "abc"), f.endLine(1); }, "abc\r\n"},
+    {"NumberFive", [](TextFiles& f) { f.writeNumber(1, 5); }, " 5 "},
+    {"NumberMinusFive", [](TextFiles& f) { f.writeNumber(1, -5); }, "-5 "},
+    {"NumberZero", [](TextFiles& f) { f.writeNumber(1, 0); }, " 0 "},
+    {"NumberExtremes", [](TextFiles& f) { f.writeNumber(1, INT16_MIN), f.writeNumber(1, INT16_MAX); }, "-32768  32767 "},
+    {"EmptyTextWritesNothing", [](TextFiles& f) { f.writeText(1, "ab"), f.writeText(1, ""), f.writeText(1, "c"); }, "abc"},
+    {"NothingWritten", [](TextFiles&) {}, ""},
+    {"BytesUnchanged",
+     [](TextFiles& f) { f.writeText(1, "\xC9\xCD\xBB\x1B[1;34m\x00\x1A\x7F\xFF\r\n\n"s); },
+     "\xC9\xCD\xBB\x1B[1;34m\x00\x1A\x7F\xFF\r\n\n"s},
+    {"NoLineEndAfterLastText", [](TextFiles& f) { f.endLine(1), f.writeText(1, "tail"); }, "\r\ntail"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bytes, TextFileContent, ::testing::ValuesIn(ContentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TextFileModes = InTempDir;
+
+TEST_F(TextFileModes, OutputEmptiesAnExistingFileAtOnce) {
+  WriteFile("OLD.TXT", std::string(1000, 'x'));
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "old.txt");
+  EXPECT_EQ(std::filesystem::file_size("OLD.TXT"), 0u);
+  files.writeText(1, "new");
+  EXPECT_EQ(ReadFile("OLD.TXT"), "new");  // unbuffered: on disk before closeFile
+  files.closeFile(1);
+}
+
+TEST_F(TextFileModes, AppendWritesBehindATrailingEndOfFileByte) {
+  const std::string old = "123456789\x1A";
+  WriteFile("LOG.TXT", old);
+  TextFiles files(PosixFileSystem());
+  files.openForAppend(1, "log.txt");
+  files.writeText(1, "new");
+  files.endLine(1);
+  files.closeFile(1);
+  EXPECT_EQ(ReadFile("LOG.TXT"), old + "new\r\n");
+}
+
+TEST_F(TextFileModes, AppendCreatesAMissingFileAndExtendsItNextTime) {
+  TextFiles files(PosixFileSystem());
+  for (const char* entry : {"first", "second"}) {
+    files.openForAppend(5, "error.log");
+    files.writeText(5, entry);
+    files.endLine(5);
+    files.closeFile(5);
+  }
+  EXPECT_EQ(ReadFile("ERROR.LOG"), "first\r\nsecond\r\n");
+  EXPECT_FALSE(Exists("error.log"));
+}
+
+TEST_F(TextFileModes, FilesUnderDifferentNumbersAreIndependent) {
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "one");
+  files.openForOutput(2, "two");
+  files.openForAppend(5, "error.log");
+  files.writeText(2, "B");
+  files.writeText(1, "A");
+  files.writeText(5, "E");
+  files.closeFile(2);
+  files.writeText(1, "a");
+  files.closeFile(1);
+  files.closeFile(5);
+  EXPECT_EQ(ReadFile("ONE"), "Aa");
+  EXPECT_EQ(ReadFile("TWO"), "B");
+  EXPECT_EQ(ReadFile("ERROR.LOG"), "E");
+}
+
+// ---- file numbers ---------------------------------------------------------
+
+using TextFileNumbers = InTempDir;
+
+TEST_F(TextFileNumbers, OpeningAnOpenNumberFailsAndLeavesBothFilesAlone) {
+  WriteFile("KEEP.TXT", "kept");
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "first.txt");
+  EXPECT_EQ(CodeOf([&] { files.openForOutput(1, "keep.txt"); }), FileAlreadyOpen);
+  EXPECT_EQ(CodeOf([&] { files.openForAppend(1, "other.txt"); }), FileAlreadyOpen);
+  files.writeText(1, "still first");
+  files.closeFile(1);
+  EXPECT_EQ(ReadFile("FIRST.TXT"), "still first");
+  EXPECT_EQ(ReadFile("KEEP.TXT"), "kept");
+  EXPECT_FALSE(Exists("OTHER.TXT"));
+}
+
+TEST_F(TextFileNumbers, WritingToANumberNotOpenFails) {
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "closed.txt");
+  files.closeFile(1);
+  const std::function<void()> writes[] = {
+      [&] { files.writeText(1, "x"); }, [&] { files.writeText(1, ""); }, [&] { files.writeNumber(1, 5); },
+      [&] { files.endLine(1); },        [&] { files.writeText(3, "x"); },
+  };
+  for (const auto& write : writes) EXPECT_EQ(CodeOf(write), FileNotOpen);
+  EXPECT_EQ(ReadFile("CLOSED.TXT"), "");
+}
+
+TEST_F(TextFileNumbers, ClosingANumberNotOpenDoesNothing) {
+  TextFiles files(PosixFileSystem());
+  EXPECT_EQ(CodeOf([&] { files.closeFile(7); }), 0);
+  files.openForOutput(7, "seven");
+  files.closeFile(7);
+  EXPECT_EQ(CodeOf([&] { files.closeFile(7); }), 0);
+  EXPECT_FALSE(files.isOpen(7));
+}
+
+TEST_F(TextFileNumbers, BadNamesFailWithoutTakingTheNumber) {
+  struct Case {
+    const char* what;
+    std::string name;
+    int code;
+  };
+  const Case cases[] = {
+      {"empty", "", EmptyFileName},
+      {"NUL inside", "menu\0.ans"s, EmptyFileName},
+      {"NUL first", "\0;"s, EmptyFileName},
+      {"missing directory", "nowhere/menu.ans", PathNotFound},
+  };
+  TextFiles files(PosixFileSystem());
+  for (const Case& c : cases) {
+    for (auto open : {&TextFiles::openForOutput, &TextFiles::openForAppend}) {
+      EXPECT_EQ(CodeOf([&] { (files.*open)(1, c.name); }), c.code) << c.what;
+      EXPECT_FALSE(files.isOpen(1)) << c.what;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("."));  // in particular no MENU, no "MENU" cut at the NUL
+  files.openForOutput(1, "fine");
+  EXPECT_TRUE(files.isOpen(1));
+}
+
+TEST_F(TextFileNumbers, ANumberBelowOneNamesNoFile) {
+  TextFiles files(PosixFileSystem());
+  EXPECT_EQ(CodeOf([&] { files.openForOutput(0, "zero"); }), FileNotOpen);
+  EXPECT_EQ(CodeOf([&] { files.openForAppend(-1, "minus"); }), FileNotOpen);
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(TextFileNumbers, CloseAllClosesEveryOpenFile) {
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "one");
+  files.openForOutput(2, "two");
+  files.writeText(2, "partial");
+  files.closeAll();
+  EXPECT_FALSE(files.isOpen(1));
+  EXPECT_FALSE(files.isOpen(2));
+  EXPECT_EQ(CodeOf([&] { files.writeText(2, "x"); }), FileNotOpen);
+  EXPECT_EQ(ReadFile("TWO"), "partial");
+  files.openForOutput(1, "again");  // the number is free again
+}
+
+// ---- names ----------------------------------------------------------------
+
+// Answers isDirectory from a fixed set and records what it was asked.
+struct DirectorySet : FileSystem {
+  std::set<std::string> directories;
+  std::vector<std::string> asked;
+  int open(const std::string&, Mode) override { return -ENOSYS; }
+  long write(int, const char*, std::size_t) override { return -ENOSYS; }
+  int close(int) override { return 0; }
+  bool isDirectory(const std::string& path) override {
+    asked.push_back(path);
+    return directories.count(path) != 0;
+  }
+};
+
+struct NameCase {
+  const char* what;
+  std::string typed;
+  std::set<std::string> directories;
+  std::string path;
+  std::vector<std::string> asked;  // the isDirectory questions, in order
+};
+
+TEST(PreparedPath, FileInCapitalsDirectoriesInCapitalsWhereTheyExist) {
+  const std::string longName = std::string(250, 'a') + "/bcdefgh";
+  const NameCase cases[] = {
+      {"plain", "menu.ans", {}, "MENU.ANS", {}},
+      {"no extension added, blanks kept", " my menu ", {}, " MY MENU ", {}},
+      {"only a-z change", "m\x84n\xE9-1_Z.\x1B", {}, "M\x84N\xE9-1_Z.\x1B", {}},
+      {"capital directory exists", "data/menu.ans", {"DATA"}, "DATA/MENU.ANS", {"DATA"}},
+      {"only typed directory exists", "data/menu.ans", {"data"}, "data/MENU.ANS", {"DATA"}},
+      {"both exist: capitals win", "data/m", {"DATA", "data"}, "DATA/M", {"DATA"}},
+      {"mixed case typed", "Sub/x", {"Sub"}, "Sub/X", {"SUB"}},
+      {"step by step", "a/b/c/f", {"A", "A/b", "A/b/C"}, "A/b/C/F", {"A", "A/B", "A/b/C"}},
+      {"no letters: nothing to ask", "../1/f", {}, "../1/F", {}},
+      {"absolute", "/tmp/x.txt", {"/tmp"}, "/tmp/X.TXT", {"/TMP"}},
+      {"doubled slash", "d//f", {"D"}, "D//F", {"D"}},
+      {"all path, no file part", "out/", {"OUT"}, "OUT/", {"OUT"}},
+      {"cut to 255 characters", std::string(300, 'q'), {}, std::string(255, 'Q'), {}},
+      {"cut inside the file part", longName, {}, std::string(250, 'a') + "/BCDE", {std::string(250, 'A')}},
+      {"NUL after the cut is cut away", std::string(255, 'n') + '\0', {}, std::string(255, 'N'), {}},
+  };
+  for (const NameCase& c : cases) {
+    DirectorySet fileSystem;
+    fileSystem.directories = c.directories;
+    EXPECT_EQ(PreparedPath(c.typed, fileSystem), c.path) << c.what;
+    EXPECT_EQ(fileSystem.asked, c.asked) << c.what;
+  }
+}
+
+TEST(PreparedPath, EmptyOrNulNamesFailBeforeTheFileSystemIsAsked) {
+  for (const std::string& name : {""s, "\0"s, "dir/a\0b"s, "a\0/b"s}) {
+    DirectorySet fileSystem;
+    EXPECT_EQ(CodeOf([&] { PreparedPath(name, fileSystem); }), EmptyFileName);
+    EXPECT_TRUE(fileSystem.asked.empty());
+  }
+}
+
+using TextFileNames = InTempDir;
+
+TEST_F(TextFileNames, FilesLandInCapitalOrTypedDirectories) {
+  std::filesystem::create_directories("OUTER/inner");
+  std::filesystem::create_directory("lower");
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "outer/inner/menu.asc");
+  files.openForOutput(2, "lower/menu.ans");
+  files.writeText(1, "1");
+  files.writeText(2, "2");
+  files.closeAll();
+  EXPECT_EQ(ReadFile("OUTER/inner/MENU.ASC"), "1");
+  EXPECT_EQ(ReadFile("lower/MENU.ANS"), "2");
+}
+
+TEST_F(TextFileNames, TheFirst255CharactersNameTheFile) {
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, std::string(255, 'k') + "-dropped");
+  files.closeFile(1);
+  EXPECT_TRUE(Exists(std::string(255, 'K')));
+}
+
+// ---- what reaches the platform ------------------------------------------
+
+// A file system that records every write and close and answers as told.
+struct RecordingFiles : FileSystem {
+  std::vector<std::string> writes;
+  std::vector<int> closed;
+  std::vector<std::string> opened;
+  long writeLimit = -1;  // bytes accepted per write; -1: all
+  int writeResult = 0;   // -errno to refuse writes with, 0: accept
+  int closeResult = 0;
+  int open(const std::string& path, Mode) override {
+    opened.push_back(path);
+    return 100 + static_cast<int>(opened.size());
+  }
+  long write(int, const char* bytes, std::size_t count) override {
+    if (writeResult < 0) return writeResult;
+    const std::size_t taken = writeLimit < 0 ? count : std::min(count, static_cast<std::size_t>(writeLimit));
+    writes.emplace_back(bytes, taken);
+    return static_cast<long>(taken);
+  }
+  int close(int handle) override {
+    closed.push_back(handle);
+    return closeResult;
+  }
+  bool isDirectory(const std::string&) override { return false; }
+};
+
+TEST(TextFileSeam, EachOperationIsOneWriteOfItsWholeBytes) {
+  RecordingFiles platform;
+  TextFiles files(platform);
+  files.openForOutput(1, "f");
+  files.writeText(1, "label row");
+  files.writeText(1, "");
+  files.writeNumber(1, -12);
+  files.endLine(1);
+  EXPECT_EQ(platform.writes, (std::vector<std::string>{"label row", "-12 ", "\r\n"}));
+}
+
+TEST(TextFileSeam, AShortWriteFailsWith61) {
+  RecordingFiles platform;
+  platform.writeLimit = 2;
+  TextFiles files(platform);
+  files.openForOutput(1, "f");
+  EXPECT_EQ(CodeOf([&] { files.writeText(1, "abc"); }), MediumFull);
+  EXPECT_EQ(CodeOf([&] { files.endLine(1); }), 0);  // two bytes fit
+  EXPECT_TRUE(files.isOpen(1));
+}
+
+TEST(TextFileSeam, ARefusedWriteFailsWithItsCode) {
+  RecordingFiles platform;
+  platform.writeResult = -EIO;
+  TextFiles files(platform);
+  files.openForOutput(1, "f");
+  EXPECT_EQ(CodeOf([&] { files.writeText(1, "abc"); }), MediaError);
+  EXPECT_TRUE(files.isOpen(1));
+}
+
+TEST(TextFileSeam, AFailedCloseStillFreesTheNumber) {
+  RecordingFiles platform;
+  platform.closeResult = -EIO;
+  TextFiles files(platform);
+  files.openForOutput(2, "f");
+  EXPECT_EQ(CodeOf([&] { files.closeFile(2); }), MediaError);
+  EXPECT_FALSE(files.isOpen(2));
+  EXPECT_EQ(platform.closed, std::vector<int>{101});
+  EXPECT_EQ(CodeOf([&] { files.closeFile(2); }), 0);  // not closed twice
+  EXPECT_EQ(platform.closed.size(), 1u);
+}
+
+TEST(TextFileSeam, TheEndOfTheRunClosesWhatIsOpenDespiteFailures) {
+  RecordingFiles platform;
+  platform.closeResult = -EIO;
+  {
+    TextFiles files(platform);
+    files.openForOutput(1, "a");
+    files.openForOutput(2, "b");
+    files.openForAppend(5, "error.log");
+    files.closeFile(2);
+  }
+  EXPECT_EQ(platform.opened, (std::vector<std::string>{"A", "B", "ERROR.LOG"}));
+  EXPECT_EQ(platform.closed, (std::vector<int>{102, 101, 103}));
+}
+
+}  // namespace
+}  // namespace lf::test

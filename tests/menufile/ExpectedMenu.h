@@ -1,0 +1,155 @@
+// The menu files as the tests expect them, built here from the line kinds of
+// each format and a layout string per menu type, independently of the
+// writers.  Also a fresh temporary directory and whole-file reading.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "menufile/MenuModel.h"
+
+namespace lf::test {
+
+// The lines of each file, one letter per line, top to bottom.
+//   ASCII: - empty line, T top border, b blank box row, L label row (the next
+//          two slots), B bottom border.
+//   ANSI:  p prologue, T colour top border, b colour blank row, L colour label
+//          row (the next two slots), B bottom border, t trailer, e epilogue.
+struct MenuLayout {
+  int menuType;
+  std::string_view ascii;
+  std::string_view ansi;
+  std::size_t asciiBytes;
+  std::size_t ansiBytes;
+};
+
+// clang-format off
+inline constexpr MenuLayout Layouts[] = {
+  // type  ascii                            ansi                           ascii  ansi
+  {  1,    "--TbLbLbLbLbB--",               "pTbLbLbLbLbBte",              866,   1072 },
+  {  2,    "--TbLbLbLbLbLbLbB--",           "pTbLbLbLbLbLbLbBte",          1178,  1460 },
+  {  3,    "--TbLLLLLLLLbB--",              "pTbLLLLLLLLbBte",             944,   1169 },
+  {  4,    "--TbLLLLLLLLLLbB--",            "pTbLLLLLLLLLLbBte",           1100,  1363 },
+  {  5,    "--TbLLLLLLLLLLLLLbB--",         "pTbLLLLLLLLLLLLLbBte",        1334,  1654 },
+  {  6,    "--TbLLLLLLLLLLLLLLLbB--",       "pTbLLLLLLLLLLLLLLLbBte",      1490,  1848 },
+};
+// clang-format on
+
+inline std::string Times(int count, char byte) { return std::string(static_cast<std::size_t>(count), byte); }
+
+// A label as the files hold it: its first 20 bytes, blanks after a shorter one.
+inline std::string Fit(const std::string& label) {
+  return label.size() >= 20 ? label.substr(0, 20) : label + Times(static_cast<int>(20 - label.size()), ' ');
+}
+
+inline std::string ExpectedAsciiFile(std::string_view layout, const LabelTable& labels) {
+  std::string file;
+  std::size_t slot = 0;
+  for (char kind : layout) {
+    switch (kind) {
+      case '-': break;
+      case 'T': file += "   \xC9" + Times(71, '\xCD') + "\xBB"; break;
+      case 'b': file += "   \xBA" + Times(71, ' ') + "\xBA"; break;
+      case 'B': file += "   \xC8" + Times(71, '\xCD') + "\xBC"; break;
+      case 'L':
+        file += "   \xBA" + Times(7, ' ') + Fit(labels[slot]) + Times(17, ' ') + Fit(labels[slot + 1]) + Times(7, ' ') +
+                "\xBA";
+        slot += 2;
+        break;
+    }
+    file += "\r\n";
+  }
+  return file;
+}
+
+inline std::string ExpectedAnsiFile(std::string_view layout, const LabelTable& labels) {
+  const std::string panelStart = "   \xBA \x1B[31;47m";
+  const std::string panelEnd = "\x1B[1C\x1B[34;40m\xBA";
+  std::string file;
+  std::size_t slot = 0;
+  for (char kind : layout) {
+    switch (kind) {
+      case 'p': file += "\x1B[39m\x1B[25C\x1B[0;1m"; break;
+      case 'T': file += "   \x1B[34m\xC9" + Times(71, '\xCD') + "\xBB\x1B[34m"; break;
+      case 'b': file += panelStart + Times(69, ' ') + panelEnd; break;
+      case 'B': file += "   \xC8" + Times(71, '\xCD') + "\xBC"; break;
+      case 't': file += " "; break;
+      case 'e': file += "\x1B[0m\x1B[255D"; break;
+      case 'L':
+        file += panelStart + Times(7, ' ') + Fit(labels[slot]) + Times(15, ' ') + Fit(labels[slot + 1]) + Times(7, ' ') +
+                panelEnd;
+        slot += 2;
+        break;
+    }
+    file += "\r\n";
+  }
+  return file;
+}
+
+// Empty when the two files are equal; otherwise where they first differ, with
+// the two lines there, bytes outside printable ASCII as \xHH.
+inline std::string Difference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return "";
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  std::size_t lineStart = actual.rfind('\n', at == 0 ? 0 : at - 1);
+  lineStart = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+  auto lineAt = [lineStart](const std::string& file) {
+    std::string shown;
+    for (std::size_t i = lineStart; i < file.size() && file[i] != '\r'; ++i) {
+      unsigned char byte = static_cast<unsigned char>(file[i]);
+      if (byte >= 0x20 && byte < 0x7F) {
+        shown.push_back(static_cast<char>(byte));
+      } else {
+        static const char hex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown.push_back(hex[byte >> 4]);
+        shown.push_back(hex[byte & 15]);
+      }
+    }
+    return shown;
+  };
+  std::ostringstream out;
+  out << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at << "\n  actual:   "
+      << lineAt(actual) << "\n  expected: " << lineAt(expected);
+  return out.str();
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh directory under the system's temporary directory, removed with all
+// it holds when the test ends.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lf-menufile-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code());
+    path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // The name a test hands to a writer, and the path it reaches the disk as.
+  std::string name(std::string_view file) const { return (path / file).string(); }
+  std::filesystem::path onDisk(std::string_view file) const {
+    std::string upper(file);
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return path / upper;
+  }
+};
+
+}  // namespace lf::test

@@ -1,0 +1,118 @@
+// A medium that fills up while a menu file is written: the writer stops with
+// error code 61 and the file keeps exactly the bytes that fitted.  The full
+// medium is a file-size limit (RLIMIT_FSIZE) set in a forked child, with
+// SIGXFSZ ignored so that the write comes back short or with EFBIG.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/Failure.h"
+#include "console/TextFile.h"
+#include "menufile/MenuModel.h"
+#include "menufile/MenuWriters.h"
+#include "tests/menufile/ExpectedMenu.h"
+
+namespace lf::test {
+namespace {
+
+using MenuWriter = void (*)(TextFiles&, int, const LabelTable&, std::string_view);
+
+// In a child process: limits files to `limit` bytes, runs `writer` on a fresh
+// TextFiles and returns the child's exit status: the error code of the
+// Failure it threw, 0 when it returned, 255 for anything else.
+int ExitStatusOfLimitedWrite(MenuWriter writer, int menuType, const LabelTable& labels, const std::string& name,
+                             rlim_t limit) {
+  pid_t child = fork();
+  if (child == 0) {
+    int status = 255;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) == 0) {
+      try {
+        TextFiles files(PosixFileSystem());
+        writer(files, menuType, labels, name);
+        status = 0;
+      } catch (const Failure& failure) {
+        status = failure.errorCode;
+      } catch (...) {
+      }
+    }
+    _exit(status);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct LimitCase {
+  const char* where;
+  bool ansi;
+  int menuType;
+  rlim_t limit;
+};
+
+// Offsets, for type 1 (ASCII: 4 bytes of empty lines, then 78-byte lines;
+// ANSI: an 18-byte prologue, an 88-byte top border, then 97-byte rows).
+// clang-format off
+const LimitCase LimitCases[] = {
+  // where                                        ansi   type  limit
+  { "ASCII, inside the second empty line",        false,  1,      3 },
+  { "ASCII, inside the top border",               false,  1,     44 },
+  { "ASCII, between CR and LF",                   false,  1,     81 },
+  { "ASCII, at the end of a line",                false,  1,    160 },
+  { "ASCII, inside the first label",              false,  1,    180 },
+  { "ASCII, inside the gap between the labels",   false,  1,    200 },
+  { "ASCII, one byte short of the end",           false,  6,   1489 },
+  { "ANSI, inside the prologue's first sequence", true,   1,      3 },
+  { "ANSI, inside the first label",               true,   1,    230 },
+  { "ANSI, inside the second label",              true,   1,    265 },
+  { "ANSI, inside the bottom border",             true,   1,   1020 },
+  { "ANSI, inside the epilogue",                  true,   1,   1067 },
+  { "ANSI, one byte short of the end",            true,   6,   1847 },
+};
+// clang-format on
+
+TEST(MenuFileMediumFull, StopsWithCode61KeepingTheBytesThatFitted) {
+  LabelTable labels{};
+  for (int slot = 1; slot <= LabelSlots; ++slot) labels[static_cast<std::size_t>(slot - 1)] = "Label " + std::to_string(slot);
+  NormaliseLabels(labels);
+
+  for (const LimitCase& limitCase : LimitCases) {
+    SCOPED_TRACE(limitCase.where);
+    TempDir dir;
+    const MenuLayout& layout = Layouts[limitCase.menuType - 1];
+    const std::string full =
+        limitCase.ansi ? ExpectedAnsiFile(layout.ansi, labels) : ExpectedAsciiFile(layout.ascii, labels);
+    ASSERT_LT(limitCase.limit, full.size());
+
+    int status = ExitStatusOfLimitedWrite(limitCase.ansi ? AnsiMenuWriter : AsciiMenuWriter, limitCase.menuType, labels,
+                                          dir.name("menu.out"), limitCase.limit);
+
+    EXPECT_EQ(status, MediumFull);
+    EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.out")), full.substr(0, limitCase.limit)), "");
+  }
+}
+
+// A limit of exactly the file's size lets the writer finish: the harness
+// itself does not cut the file short.
+TEST(MenuFileMediumFull, AFileThatFitsIsWrittenWhole) {
+  LabelTable labels{};
+  NormaliseLabels(labels);
+  for (const MenuLayout& layout : {Layouts[0], Layouts[5]}) {
+    SCOPED_TRACE(layout.menuType);
+    TempDir dir;
+    EXPECT_EQ(ExitStatusOfLimitedWrite(AsciiMenuWriter, layout.menuType, labels, dir.name("menu.asc"), layout.asciiBytes),
+              0);
+    EXPECT_EQ(ExitStatusOfLimitedWrite(AnsiMenuWriter, layout.menuType, labels, dir.name("menu.ans"), layout.ansiBytes),
+              0);
+    EXPECT_EQ(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels));
+    EXPECT_EQ(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels));
+  }
+}
+
+}  // namespace
+}  // namespace lf::test
