@@ -18,30 +18,33 @@ using namespace std::chrono;
 
 // ---- constants -------------------------------------------------------------
 
-constexpr int ScrollBottom = 24;  // the scroll region is rows 1-24
-constexpr int LastTabStop = 73;   // from here a tab blanks to column 80
-constexpr std::size_t MaxLineLength = 255;
+constexpr int ScrollBottom = 24;            // the scroll region is rows 1-24
+constexpr int LastTabStop = 73;             // from here a tab blanks to column 80
+constexpr std::size_t MaxLineLength = 255;  // longer typed lines drop characters
 
+// The control bytes of the character writer and the editing keys of the line
+// editor.
 enum : std::uint8_t {
-  Bell = 7,
-  BackspaceKey = 8,
-  Tab = 9,
-  LineFeed = 10,
-  Home = 11,
-  FormFeed = 12,
-  CarriageReturn = 13,
-  EscapeKey = 27,
-  CursorRight = 28,
-  CursorLeft = 29,
-  CursorUp = 30,
-  CursorDown = 31,
+  Bell           = 7,   // queues the bell tone
+  BackspaceKey   = 8,   // erases the last typed character
+  Tab            = 9,   // blanks to the next tab stop
+  LineFeed       = 10,  // newLine
+  Home           = 11,  // row 1, column 1
+  FormFeed       = 12,  // clearScreen
+  CarriageReturn = 13,  // newLine; ends a typed line
+  EscapeKey      = 27,  // erases the whole typed line
+  CursorRight    = 28,
+  CursorLeft     = 29,
+  CursorUp       = 30,
+  CursorDown     = 31,
 };
 
-constexpr int MinFrequency = 37;
-constexpr int MaxFrequency = 32767;
-constexpr double MaxTicks = 67108864.0;
-constexpr int BellFrequency = 800;
-constexpr double BellTicks = 4.5;
+// The range of `tone` and the tone of the bell byte.
+constexpr int MinFrequency     = 37;
+constexpr int MaxFrequency     = 32767;
+constexpr double MaxTicks      = 67108864.0;
+constexpr int BellFrequency    = 800;
+constexpr double BellTicks     = 4.5;
 
 const std::string LeftArrowKey("\0\x4b", 2);
 

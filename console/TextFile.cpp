@@ -53,9 +53,13 @@ std::string PreparedPath(std::string_view name, FileSystem& fileSystem) {
 
 TextFiles::~TextFiles() { closeAll(); }
 
-void TextFiles::openForOutput(int fileNumber, std::string_view name) { open(fileNumber, name, FileSystem::Mode::Output); }
+void TextFiles::openForOutput(int fileNumber, std::string_view name) {
+  open(fileNumber, name, FileSystem::Mode::Output);
+}
 
-void TextFiles::openForAppend(int fileNumber, std::string_view name) { open(fileNumber, name, FileSystem::Mode::Append); }
+void TextFiles::openForAppend(int fileNumber, std::string_view name) {
+  open(fileNumber, name, FileSystem::Mode::Append);
+}
 
 // The name is checked before the number, the number before the file system is
 // asked; the record is made last, so a failure leaves the number free.  A

@@ -11,6 +11,7 @@ namespace lf {
 void SaveSequence(Console& console, TextFiles& files, RunState& state) {
   const int row = console.cursorRow();
   console.printText("Saving...");
+  console.flush();  // shown while the files are written
 
   NormaliseLabels(state.labels);
   AsciiMenuWriter(files, state.menuType, state.labels, state.asciiName);
@@ -21,6 +22,7 @@ void SaveSequence(Console& console, TextFiles& files, RunState& state) {
   console.printText("Saved.     ");  // covers all of "Saving..."
   console.newLine();
   console.newLine();
+  console.flush();
 
   console.setColour(7, 0);
   ScreenReset(console);

@@ -28,7 +28,7 @@ const PrintCase PrintCases[] = {
     // name                      row col  text                      first    cursor   pend   scr
     {"FitsAtColumn70",            10, 70, std::string(11, 'x'),     10, 70,  11,  1,  false, 0},
     {"MovesDownAtColumn75",       10, 75, std::string(11, 'x'),     11,  1,  11, 12,  false, 0},
-    {"ControlBytesCountForFit",   10, 75, "abc\x1d\x1d\x1dxyz",     11,  1,  11,  4,  false, 0},
+    {"ControlBytesCountForFit",   10, 75, "abc\x1d\x1dyz",          11,  1,  11,  4,  false, 0},
     {"LongTextStartsInPlace",     10, 75, std::string(81, 'x'),     10, 75,  11, 76,  false, 0},
     {"EndsAtColumn80OfRow23",     23, 75, "abcdef",                 23, 75,  24,  1,  false, 0},
     {"EndsAtColumn80OfRow24",     24, 75, "abcdef",                 24, 75,  24,  1,  true,  0},
@@ -39,6 +39,8 @@ const PrintCase PrintCases[] = {
     {"TwoRowsFromRow24",          24,  1, std::string(160, 'x'),    23,  1,  24,  1,  true,  1},
     {"WrapFromRow25ScrollsAbove", 25,  1, std::string(81, 'x'),     25,  1,  24,  2,  false, 1},
 };
+
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintTest : public ::testing::TestWithParam<PrintCase>, public ConsoleFixture {};
 
@@ -56,11 +58,13 @@ TEST_P(PrintTest, WrapsScrollsAndFits) {
   EXPECT_EQ(first.character, static_cast<std::uint8_t>(c.text[0]));
   EXPECT_EQ(first.foreground, 14);
   EXPECT_EQ(first.background, 1);
-  EXPECT_EQ(row(25).substr(0, 5), c.row == 25 ? std::string(5, 'x') : std::string(5, Marker(25)));
+  std::string row25(80, Marker(25));  // written only when the text starts there
+  if (c.row == 25) row25.replace(c.column - 1, 81 - c.column, c.text.substr(0, 81 - c.column));
+  EXPECT_EQ(row(25), row25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, PrintTest, ::testing::ValuesIn(PrintCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, EmptyTextDoesNothingEvenWithAPendingWrap) {
   fillRows();
@@ -120,6 +124,8 @@ const PendingCase PendingCases[] = {
     {"LocateDropsIt",             [](Console& c) { c.locate(24, 1); },    24,  1, 0},
 };
 
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
 class PendingWrapTest : public ::testing::TestWithParam<PendingCase>, public ConsoleFixture {};
 
 TEST_P(PendingWrapTest, SettlesAsTheNextOperationSays) {
@@ -139,7 +145,7 @@ TEST_P(PendingWrapTest, SettlesAsTheNextOperationSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, PendingWrapTest, ::testing::ValuesIn(PendingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- control bytes ---------------------------------------------------------
 
@@ -180,6 +186,8 @@ const ControlCase ControlCases[] = {
     {"TabEndsRow24",        '\t',   24, 75,  24,  1, true,  0,  6},
 };
 
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
 class ControlByteTest : public ::testing::TestWithParam<ControlCase>, public ConsoleFixture {};
 
 TEST_P(ControlByteTest, ActsAndWritesOnlyItsBlanks) {
@@ -201,7 +209,7 @@ TEST_P(ControlByteTest, ActsAndWritesOnlyItsBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, ControlByteTest, ::testing::ValuesIn(ControlCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, FourTabsBlankColumns1To32) {
   fillRows();

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+
+#include "console/Failure.h"
 
 namespace lf::test {
 
@@ -32,6 +35,16 @@ class InTempDir : public ::testing::Test {
  private:
   std::filesystem::path previous_;
 };
+
+// Runs `operation` and gives the error code it failed with, 0 when it did not.
+inline int CodeOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const Failure& failure) {
+    return failure.errorCode;
+  }
+  return 0;
+}
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,16 +21,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// Runs `operation` and gives the error code it failed with, 0 when it did not.
-int CodeOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.errorCode;
-  }
-  return 0;
-}
-
 // ---- contents -------------------------------------------------------------
 
 struct ContentCase {
@@ -37,6 +28,7 @@ struct ContentCase {
   std::function<void(TextFiles&)> write;  // on file number 1
   std::string bytes;                      // the whole file afterwards
 };
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
 
 class TextFileContent : public InTempDir, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -51,21 +43,25 @@ TEST_P(TextFileContent, FileHoldsExactlyTheBytesWritten) {
 }
 
 const ContentCase ContentCases[] = {
-    {"TextAndLineEnd", [](TextFiles& f) { f.writeText(1, "abc"), f.endLine(1); }, "abc\r\n"},
+    {"TextAndLineEnd", [](TextFiles& f) { f.writeText(1, "abc"); f.endLine(1); }, "abc\r\n"},
     {"NumberFive", [](TextFiles& f) { f.writeNumber(1, 5); }, " 5 "},
     {"NumberMinusFive", [](TextFiles& f) { f.writeNumber(1, -5); }, "-5 "},
     {"NumberZero", [](TextFiles& f) { f.writeNumber(1, 0); }, " 0 "},
-    {"NumberExtremes", [](TextFiles& f) { f.writeNumber(1, INT16_MIN), f.writeNumber(1, INT16_MAX); }, "-32768  32767 "},
-    {"EmptyTextWritesNothing", [](TextFiles& f) { f.writeText(1, "ab"), f.writeText(1, ""), f.writeText(1, "c"); }, "abc"},
+    {"NumberExtremes",
+     [](TextFiles& f) { f.writeNumber(1, INT16_MIN); f.writeNumber(1, INT16_MAX); },
+     "-32768  32767 "},
+    {"EmptyTextWritesNothing",
+     [](TextFiles& f) { f.writeText(1, "ab"); f.writeText(1, ""); f.writeText(1, "c"); },
+     "abc"},
     {"NothingWritten", [](TextFiles&) {}, ""},
     {"BytesUnchanged",
      [](TextFiles& f) { f.writeText(1, "\xC9\xCD\xBB\x1B[1;34m\x00\x1A\x7F\xFF\r\n\n"s); },
      "\xC9\xCD\xBB\x1B[1;34m\x00\x1A\x7F\xFF\r\n\n"s},
-    {"NoLineEndAfterLastText", [](TextFiles& f) { f.endLine(1), f.writeText(1, "tail"); }, "\r\ntail"},
+    {"NoLineEndAfterLastText", [](TextFiles& f) { f.endLine(1); f.writeText(1, "tail"); }, "\r\ntail"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, TextFileContent, ::testing::ValuesIn(ContentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 using TextFileModes = InTempDir;
 
@@ -352,13 +348,13 @@ TEST(TextFileSeam, AFailedCloseStillFreesTheNumber) {
 
 TEST(TextFileSeam, TheEndOfTheRunClosesWhatIsOpenDespiteFailures) {
   RecordingFiles platform;
-  platform.closeResult = -EIO;
   {
     TextFiles files(platform);
     files.openForOutput(1, "a");
     files.openForOutput(2, "b");
     files.openForAppend(5, "error.log");
     files.closeFile(2);
+    platform.closeResult = -EIO;
   }
   EXPECT_EQ(platform.opened, (std::vector<std::string>{"A", "B", "ERROR.LOG"}));
   EXPECT_EQ(platform.closed, (std::vector<int>{102, 101, 103}));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct MenuLayout {
   std::size_t asciiBytes;
   std::size_t ansiBytes;
 };
+
+inline void PrintTo(const MenuLayout& layout, std::ostream* out) { *out << "menu type " << layout.menuType; }
 
 // clang-format off
 inline constexpr MenuLayout Layouts[] = {

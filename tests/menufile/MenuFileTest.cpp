@@ -77,6 +77,8 @@ struct LabelSet {
   LabelTable (*make)();
 };
 
+void PrintTo(const LabelSet& set, std::ostream* out) { *out << set.name; }
+
 const LabelSet LabelSets[] = {
     {"FullTable", FullTable},       {"CountOne", CountOne},
     {"MixedLengths", MixedLengths}, {"BlanksAtEnds", BlanksAtEnds},

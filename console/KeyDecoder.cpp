@@ -1,0 +1,282 @@
+// The key decoder: a small state machine over the bytes of ECMA-48 control
+// sequences and UTF-8, and the table of PC scan codes.
+#include "console/KeyDecoder.h"
+
+#include <vector>
+
+#include "console/Cp437.h"
+
+namespace lf {
+namespace {
+
+constexpr std::uint8_t Esc = 0x1B;
+
+// The keys without a character code.  A key reaches us as ESC [ <final>,
+// ESC O <final>, ESC [ <number> ~, or one of these with a modifier parameter
+// (ESC [ 1 ; 5 A is Ctrl-Up).  A modifier the PC has no code for falls back to
+// the plain key, as Shift-Up does on a PC.
+struct ExtendedKey {
+  char final;  // final byte of the ESC [ x and ESC O x forms, 0 if none
+  int number;  // n of the ESC [ n ~ form, 0 if none
+  int plain, shift, ctrl, alt;  // PC scan codes, 0 where the PC has none
+};
+
+// clang-format off
+constexpr ExtendedKey ExtendedKeys[] = {
+  //               final number  plain shift  ctrl   alt
+  /* Up        */ { 'A',   0,     72,    0,   141,   152 },
+  /* Down      */ { 'B',   0,     80,    0,   145,   160 },
+  /* Right     */ { 'C',   0,     77,    0,   116,   157 },
+  /* Left      */ { 'D',   0,     75,    0,   115,   155 },
+  /* Keypad 5  */ { 'E',   0,     76,    0,   143,     0 },
+  /* End       */ { 'F',   4,     79,    0,   117,   159 },
+  /* Home      */ { 'H',   1,     71,    0,   119,   151 },
+  /* Shift-Tab */ { 'Z',   0,     15,    0,     0,     0 },
+  /* Ins       */ {  0,    2,     82,    0,   146,   162 },
+  /* Del       */ {  0,    3,     83,    0,   147,   163 },
+  /* PgUp      */ {  0,    5,     73,    0,   132,   153 },
+  /* PgDn      */ {  0,    6,     81,    0,   118,   161 },
+  /* Home rxvt */ {  0,    7,     71,    0,   119,   151 },
+  /* End rxvt  */ {  0,    8,     79,    0,   117,   159 },
+  /* F1        */ { 'P',  11,     59,   84,    94,   104 },
+  /* F2        */ { 'Q',  12,     60,   85,    95,   105 },
+  /* F3        */ { 'R',  13,     61,   86,    96,   106 },
+  /* F4        */ { 'S',  14,     62,   87,    97,   107 },
+  /* F5        */ {  0,   15,     63,   88,    98,   108 },
+  /* F6        */ {  0,   17,     64,   89,    99,   109 },
+  /* F7        */ {  0,   18,     65,   90,   100,   110 },
+  /* F8        */ {  0,   19,     66,   91,   101,   111 },
+  /* F9        */ {  0,   20,     67,   92,   102,   112 },
+  /* F10       */ {  0,   21,     68,   93,   103,   113 },
+  /* F11       */ {  0,   23,    133,  135,   137,   139 },
+  /* F12       */ {  0,   24,    134,  136,   138,   140 },
+};
+// clang-format on
+
+// The Linux console sends F1-F5 as ESC [ [ A to ESC [ [ E.
+constexpr int LinuxFunctionKeys[] = {59, 60, 61, 62, 63};
+
+constexpr int BracketedPasteStart = 200;
+constexpr int BracketedPasteEnd = 201;
+constexpr std::size_t MaxParameterBytes = 16;
+
+// The scan code of `key` under the xterm modifier parameter (1 + Shift 1 +
+// Alt 2 + Ctrl 4 + Meta 8).  Alt wins over Ctrl, Ctrl over Shift, as on a PC.
+int ScanCode(const ExtendedKey& key, int modifier) {
+  int bits = modifier - 1;
+  int code = 0;
+  if (bits & (2 | 8)) code = key.alt;
+  else if (bits & 4) code = key.ctrl;
+  else if (bits & 1) code = key.shift;
+  return code != 0 ? code : key.plain;
+}
+
+// The parameters of a sequence, "1;5" as {1, 5}; an empty one is 0.  Empty
+// when the text is not a plain list of decimal numbers.
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> values{0};
+  for (char c : text) {
+    if (c == ';') {
+      values.push_back(0);
+    } else if (c >= '0' && c <= '9' && values.back() < 10000) {
+      values.back() = values.back() * 10 + (c - '0');
+    } else {
+      return {};
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, SteadyTime now) {
+  for (char c : bytes) decodeByte(static_cast<std::uint8_t>(c), now);
+}
+
+void KeyDecoder::expire(SteadyTime now) {
+  auto due = deadline();
+  if (!due || now < *due) return;
+  if (mode_ == Mode::Escape) push(std::string(1, static_cast<char>(Esc)));
+  mode_ = Mode::Ground;
+}
+
+std::optional<SteadyTime> KeyDecoder::deadline() const {
+  switch (mode_) {
+    case Mode::Ground: return std::nullopt;
+    case Mode::Escape: return lastByte_ + EscapeTimeout;
+    default: return lastByte_ + SequenceTimeout;
+  }
+}
+
+std::string KeyDecoder::takeKey() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::pushScanCode(int scanCode) {
+  std::string key(2, '\0');
+  key[1] = static_cast<char>(scanCode);
+  push(std::move(key));
+}
+
+// One byte in whatever state the decoder is in.  A byte that cannot go on
+// with the sequence being read ends it: the part read is dropped whole and the
+// byte is decoded afresh, so a broken sequence never leaks stray characters.
+void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
+  bool followsCarriageReturn = afterCarriageReturn_ && now - carriageReturn_ <= EscapeTimeout;
+  afterCarriageReturn_ = false;
+  switch (mode_) {
+    case Mode::Ground:
+      if (byte == '\n' && followsCarriageReturn) return;  // CR LF is one Enter
+      ground(byte, now);
+      return;
+
+    case Mode::Escape:
+      lastByte_ = now;
+      parameters_.clear();
+      intermediates_ = overlong_ = false;
+      if (byte == '[') {
+        mode_ = Mode::Csi;
+      } else if (byte == 'O') {
+        mode_ = Mode::Ss3;
+      } else {
+        // Esc followed by anything else is the Esc key, then that key.
+        push(std::string(1, static_cast<char>(Esc)));
+        mode_ = Mode::Ground;
+        ground(byte, now);
+      }
+      return;
+
+    case Mode::Csi:
+      lastByte_ = now;
+      if (byte == '[' && parameters_.empty() && !intermediates_) {
+        mode_ = Mode::LinuxFunction;
+      } else if (byte >= 0x30 && byte <= 0x3F) {
+        if (parameters_.size() < MaxParameterBytes) parameters_.push_back(static_cast<char>(byte));
+        else overlong_ = true;
+      } else if (byte >= 0x20 && byte <= 0x2F) {
+        intermediates_ = true;
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        mode_ = Mode::Ground;
+        finishCsi(byte);
+      } else {
+        mode_ = Mode::Ground;
+        ground(byte, now);
+      }
+      return;
+
+    case Mode::LinuxFunction:
+      mode_ = Mode::Ground;
+      if (byte >= 'A' && byte <= 'E') pushScanCode(LinuxFunctionKeys[byte - 'A']);
+      else if (byte < 0x20 || byte > 0x7E) ground(byte, now);
+      return;
+
+    case Mode::Ss3:
+      lastByte_ = now;
+      if (byte >= 0x30 && byte <= 0x3F) {
+        if (parameters_.size() < MaxParameterBytes) parameters_.push_back(static_cast<char>(byte));
+        else overlong_ = true;
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        mode_ = Mode::Ground;
+        finishSs3(byte);
+      } else {
+        mode_ = Mode::Ground;
+        ground(byte, now);
+      }
+      return;
+
+    case Mode::Utf8:
+      lastByte_ = now;
+      if ((byte & 0xC0) != 0x80) {
+        mode_ = Mode::Ground;
+        ground(byte, now);
+        return;
+      }
+      codepoint_ = codepoint_ << 6 | (byte & 0x3F);
+      if (--continuations_ > 0) return;
+      mode_ = Mode::Ground;
+      if (codepoint_ < smallest_ || (codepoint_ >= 0xD800 && codepoint_ <= 0xDFFF)) return;
+      // The glyphs of the control bytes 0x01-0x1F are dropped too: delivered
+      // as those bytes they would act as Enter, Esc or Backspace.
+      if (int cp437 = Cp437ByteFor(codepoint_); cp437 >= 0x7F) push(std::string(1, static_cast<char>(cp437)));
+      return;
+  }
+}
+
+void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
+  switch (byte) {
+    case Esc:
+      mode_ = Mode::Escape;
+      lastByte_ = now;
+      return;
+    case 0x03:
+      interrupted_ = true;
+      return;
+    case 0x00:  // Ctrl-@, which a PC gives as NUL and scan code 3
+      pushScanCode(3);
+      return;
+    case 0x08:
+    case 0x7F:
+      push("\b");
+      return;
+    case '\r':
+      afterCarriageReturn_ = true;
+      carriageReturn_ = now;
+      push("\r");
+      return;
+    case '\n':
+      push("\r");
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x80 || !utf8_) {
+    push(std::string(1, static_cast<char>(byte)));
+    return;
+  }
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    continuations_ = 1, smallest_ = 0x80, codepoint_ = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    continuations_ = 2, smallest_ = 0x800, codepoint_ = byte & 0x0F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    continuations_ = 3, smallest_ = 0x10000, codepoint_ = byte & 0x07;
+  } else {
+    return;  // not a lead byte
+  }
+  mode_ = Mode::Utf8;
+  lastByte_ = now;
+}
+
+void KeyDecoder::finishCsi(std::uint8_t final) {
+  if (intermediates_ || overlong_) return;
+  std::vector<int> values = Parameters(parameters_);
+  if (values.empty() || values.size() > 2) return;
+  int modifier = values.size() == 2 ? values[1] : 1;
+  if (modifier < 1 || modifier > 16) return;
+  if (final == '~') {
+    if (values[0] == BracketedPasteStart || values[0] == BracketedPasteEnd) return;
+    for (const ExtendedKey& key : ExtendedKeys)
+      if (key.number == values[0]) return pushScanCode(ScanCode(key, modifier));
+    return;
+  }
+  // ESC [ A and ESC [ 1 ; 5 A; a leading number other than 1 is no key (a
+  // cursor position report ESC [ 24 ; 80 R is not F3).
+  if (values[0] > 1) return;
+  for (const ExtendedKey& key : ExtendedKeys)
+    if (key.final == static_cast<char>(final)) return pushScanCode(ScanCode(key, modifier));
+}
+
+void KeyDecoder::finishSs3(std::uint8_t final) {
+  if (overlong_) return;
+  // Some terminals put the modifier straight after the O: ESC O 5 P.
+  std::vector<int> values = Parameters(parameters_);
+  if (values.size() != 1) return;
+  int modifier = parameters_.empty() ? 1 : values[0];
+  if (modifier < 1 || modifier > 16) return;
+  for (const ExtendedKey& key : ExtendedKeys)
+    if (key.final == static_cast<char>(final) && key.final != 'Z') return pushScanCode(ScanCode(key, modifier));
+}
+
+}  // namespace lf

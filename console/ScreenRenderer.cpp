@@ -1,0 +1,255 @@
+// The screen renderer: the frame as one string of control sequences.  It
+// walks the cells row by row, so everything before the cell being drawn is
+// already up to date on the terminal; cursor moves may reprint such cells
+// when that is shorter than a control sequence.
+#include "console/ScreenRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "console/Cp437.h"
+
+namespace lf {
+namespace {
+
+// clang-format off
+// Screen-model colour (CGA order) to ANSI colour number.
+constexpr std::array<int, 16> AnsiColours = {
+  // black blue green cyan red magenta brown grey
+         0,   4,    2,   6,  1,      5,    3,   7,
+  // dark grey, bright blue ... bright white
+         8,  12,   10,  14,  9,     13,   11,  15,
+};
+// clang-format on
+
+constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShowCursor = "\x1b[?25h";
+constexpr std::string_view AutowrapOff = "\x1b[?7l";
+// A reprint of unchanged cells is tried for gaps up to this many cells.
+constexpr int MaxReprint = 4;
+
+// The part of the terminal the screen model is drawn in.
+struct Geometry {
+  int rows, columns;              // the terminal
+  int shownRows, shownColumns;    // the model's cells that fit
+  bool tooSmall;
+};
+
+Geometry GeometryOf(const RenderOptions& options) {
+  Geometry g{};
+  g.rows = options.rows > 0 ? options.rows : ScreenRows;
+  g.columns = options.columns > 0 ? options.columns : ScreenColumns;
+  g.tooSmall = g.rows < ScreenRows || g.columns < ScreenColumns;
+  g.shownRows = std::min(ScreenRows, g.tooSmall ? g.rows - 1 : ScreenRows);
+  g.shownColumns = std::min(ScreenColumns, g.columns);
+  return g;
+}
+
+bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
+
+// Draws one frame into `out`; the routines below share its state.
+struct Frame {
+  std::string& out;
+  RenderState& state;
+  const Screen& screen;
+  const RenderOptions& options;
+  Geometry g;
+
+  std::string_view glyph(const Cell& cell) const {
+    if (options.glyphs == GlyphStyle::Utf8) return Cp437Glyph(cell.character);
+    static std::array<char, 256> standIns = [] {
+      std::array<char, 256> table{};
+      for (int byte = 0; byte < 256; ++byte) table[static_cast<std::size_t>(byte)] = Cp437StandIn(static_cast<std::uint8_t>(byte));
+      return table;
+    }();
+    return std::string_view(&standIns[cell.character], 1);
+  }
+
+  bool penDraws(const Cell& cell) const {
+    const Pen& pen = state.pen;
+    return pen.known && pen.foreground == cell.foreground && pen.background == cell.background && pen.blink == cell.blink;
+  }
+
+  void hideCursor() {
+    if (!state.cursorShown) return;
+    out += HideCursor;
+    state.cursorShown = false;
+  }
+
+  // The SGR that turns the pen into the cell's colours; nothing when they match.
+  void setPen(const Cell& cell) {
+    if (penDraws(cell)) return;
+    Pen& pen = state.pen;
+    std::string parameters;
+    auto add = [&](int value) {
+      if (!parameters.empty()) parameters += ';';
+      parameters += std::to_string(value);
+    };
+    int foreground = AnsiColour(cell.foreground);
+    int background = AnsiColour(cell.background & 7);
+    bool bright = foreground >= 8;
+    bool linux = options.colours == ColourStyle::LinuxConsole;
+    if (!pen.known) {
+      add(0);
+      if (linux && bright) add(1);
+      add(linux || !bright ? 30 + (foreground & 7) : 90 + (foreground & 7));
+      add(40 + background);
+      if (cell.blink) add(5);
+    } else {
+      int oldForeground = AnsiColour(pen.foreground);
+      if (linux) {
+        if ((oldForeground >= 8) != bright) add(bright ? 1 : 22);
+        if ((oldForeground & 7) != (foreground & 7)) add(30 + (foreground & 7));
+      } else if (oldForeground != foreground) {
+        add(bright ? 90 + (foreground & 7) : 30 + foreground);
+      }
+      if (pen.background != cell.background) add(40 + background);
+      if (pen.blink != cell.blink) add(cell.blink ? 5 : 25);
+    }
+    out += "\x1b[" + parameters + "m";
+    pen = Pen{cell.foreground, static_cast<std::uint8_t>(cell.background & 7), cell.blink, true};
+  }
+
+  // The bytes that reprint row `row`, columns `from` to `to` - 1, as they
+  // stand, or "" when the pen would draw any of them in other colours.
+  std::string reprint(int row, int from, int to) const {
+    std::string text;
+    for (int column = from; column < to; ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (!penDraws(cell)) return "";
+      text += glyph(cell);
+    }
+    return text;
+  }
+
+  // The shortest way along row `row` from column `from` (0: not known) to `to`.
+  std::string horizontal(int row, int from, int to) const {
+    std::string best = to == 1 ? "\r" : "\x1b[" + std::to_string(to) + "G";
+    auto consider = [&best](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (from == to) return "";
+    if (to > 1 && to <= MaxReprint + 1) {
+      std::string text = reprint(row, 1, to);
+      if (!text.empty()) consider("\r" + text);
+    }
+    if (to > 1) consider("\r\x1b[" + (to == 2 ? std::string() : std::to_string(to - 1)) + "C");
+    if (from == 0) return best;
+    if (to < from) {
+      consider(std::string(static_cast<std::size_t>(from - to), '\b'));
+      consider("\x1b[" + (from - to == 1 ? std::string() : std::to_string(from - to)) + "D");
+    } else {
+      consider("\x1b[" + (to - from == 1 ? std::string() : std::to_string(to - from)) + "C");
+      if (to - from <= MaxReprint) {
+        std::string text = reprint(row, from, to);
+        if (!text.empty()) consider(text);
+      }
+    }
+    return best;
+  }
+
+  // Moves the terminal's cursor to (row, column) the cheapest way.
+  void moveTo(int row, int column) {
+    if (state.row == row && state.column == column) return;
+    std::string best = row == 1 && column == 1 ? "\x1b[H"
+                       : column == 1           ? "\x1b[" + std::to_string(row) + "H"
+                                               : "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    if (state.row != 0) {
+      std::string vertical;
+      int down = row - state.row;
+      if (down > 0 && down <= 3) vertical.assign(static_cast<std::size_t>(down), '\n');  // OPOST is off: LF only moves down
+      else if (down > 0) vertical = "\x1b[" + std::to_string(down) + "B";
+      else if (down < 0) vertical = "\x1b[" + (down == -1 ? std::string() : std::to_string(-down)) + "A";
+      std::string candidate = vertical + horizontal(row, state.column, column);
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    }
+    out += best;
+    state.row = row;
+    state.column = column;
+  }
+
+  void draw(int row, int column) {
+    const Cell& cell = screen.at(row, column);
+    moveTo(row, column);
+    setPen(cell);
+    out += glyph(cell);
+    // At the terminal's last column, with autowrap off, terminals differ in
+    // where the cursor stays; the next move does not rely on it.
+    state.column = column < g.columns ? column + 1 : 0;
+  }
+
+  // Clear the terminal and draw every cell.  The clear paints the colours
+  // most blanks have, and those blanks need not be drawn again.
+  void drawAll() {
+    std::array<int, 16 * 8> blanks{};
+    for (const Cell& cell : screen.cells)
+      if (IsBlank(cell) && !cell.blink) ++blanks[static_cast<std::size_t>(cell.foreground * 8 + (cell.background & 7))];
+    auto most = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    Cell clear{' ', static_cast<std::uint8_t>(most / 8), false, static_cast<std::uint8_t>(most % 8)};
+    if (blanks[static_cast<std::size_t>(most)] == 0) clear = Cell{};
+
+    out += HideCursor;
+    out += AutowrapOff;
+    state.cursorShown = false;
+    state.pen.known = false;
+    setPen(clear);
+    out += "\x1b[H\x1b[2J";
+    state.row = state.column = 1;
+    for (int row = 1; row <= g.shownRows; ++row)
+      for (int column = 1; column <= g.shownColumns; ++column) {
+        const Cell& cell = screen.at(row, column);
+        if (!(IsBlank(cell) && !cell.blink && cell.foreground == clear.foreground &&
+              (cell.background & 7) == clear.background))
+          draw(row, column);
+      }
+    if (g.tooSmall) {
+      std::string notice = SizeNotice(g.rows, g.columns).substr(0, static_cast<std::size_t>(g.columns));
+      moveTo(g.rows, 1);
+      out += "\x1b[0;7m" + notice;
+      state.pen.known = false;
+      auto length = static_cast<int>(notice.size());
+      state.column = length < g.columns ? length + 1 : 0;
+    }
+  }
+
+  void drawChanges() {
+    for (int row = 1; row <= g.shownRows; ++row)
+      for (int column = 1; column <= g.shownColumns; ++column)
+        if (!(screen.at(row, column) == state.shown.at(row, column))) {
+          hideCursor();
+          draw(row, column);
+        }
+  }
+
+  void placeCursor(CursorState cursor) {
+    if (!cursor.visible || g.shownRows < 1) {
+      hideCursor();
+      return;
+    }
+    moveTo(std::clamp(cursor.row, 1, g.shownRows), std::clamp(cursor.column, 1, g.shownColumns));
+    if (!state.cursorShown) out += ShowCursor;
+    state.cursorShown = true;
+  }
+};
+
+}  // namespace
+
+int AnsiColour(int colour) { return AnsiColours[static_cast<std::size_t>(colour & 15)]; }
+
+std::string SizeNotice(int rows, int columns) {
+  return "Lanternforge needs an 80 x 25 terminal; this one is " + std::to_string(columns) + " x " +
+         std::to_string(rows);
+}
+
+void RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
+                 const RenderOptions& options) {
+  Frame frame{out, state, screen, options, GeometryOf(options)};
+  if (state.drawn) frame.drawChanges();
+  else frame.drawAll();
+  frame.placeCursor(cursor);
+  state.shown = screen;
+  state.drawn = true;
+}
+
+}  // namespace lf

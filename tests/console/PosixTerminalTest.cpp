@@ -1,0 +1,263 @@
+// The terminal backend on a pseudo-terminal of the test's own: raw mode and
+// its restoration, keys through the decoder, the ways a run is stopped, the
+// bell, a resize and a hang-up.
+#include "console/PosixTerminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "console/Failure.h"
+
+namespace lf {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// A pty whose slave side the terminal under test takes over.
+struct Pty {
+  int master = -1, slave = -1;
+  termios found{};
+  std::string written;  // what the terminal wrote, as far as read
+
+  Pty() {
+    winsize size{25, 80, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty";
+    tcgetattr(slave, &found);
+  }
+  ~Pty() {
+    if (master >= 0) close(master);
+    close(slave);
+  }
+  void type(std::string_view bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // Reads what the terminal wrote until `text` has come (or 5 s, a safety net).
+  bool readUntil(std::string_view text) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (written.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd ready{master, POLLIN, 0};
+      if (poll(&ready, 1, 50) <= 0) continue;
+      char bytes[4096];
+      ssize_t got = read(master, bytes, sizeof bytes);
+      if (got > 0) written.append(bytes, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+  void hangUp() {
+    close(master);
+    master = -1;
+  }
+};
+
+SteadyTime In(std::chrono::milliseconds delay) { return std::chrono::steady_clock::now() + delay; }
+
+TEST(PosixTerminal, RefusesWhatIsNotATerminal) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  Pty pty;
+  for (auto [in, out] : {std::pair{pipeEnds[0], pty.slave}, std::pair{pty.slave, pipeEnds[1]}}) {
+    try {
+      PosixTerminal terminal(in, out);
+      ADD_FAILURE() << "no Stop";
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.exitStatus, 2);
+    }
+  }
+  termios now{};
+  tcgetattr(pty.slave, &now);
+  EXPECT_TRUE(SameSettings(now, pty.found));  // refused before touching anything
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
+TEST(PosixTerminal, RawModeWhileOpenSettingsAsFoundAfter) {
+  Pty pty;
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  {
+    PosixTerminal terminal(pty.slave, pty.slave);
+    termios raw{};
+    tcgetattr(pty.slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON | INLCR | IGNCR));
+    EXPECT_FALSE(raw.c_oflag & OPOST);
+    EXPECT_EQ(raw.c_cflag, pty.found.c_cflag);  // speed, parity and size untouched
+    ASSERT_TRUE(pty.readUntil("\x1b[?7l\x1b[?25l"));
+
+    Screen screen;
+    screen.at(4, 1).character = 'x';
+    terminal.present(screen, CursorState{4, 2, false});
+    terminal.restore();
+    tcgetattr(pty.slave, &raw);
+    EXPECT_TRUE(SameSettings(raw, pty.found));
+    // Attributes reset, autowrap and cursor on, the cursor where the console's is.
+    EXPECT_TRUE(pty.readUntil("\x1b[0m\x1b[?7h\x1b[4;2H\x1b[?25h"));
+    terminal.restore();  // a second time changes nothing
+  }
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_TRUE(SameSettings(after, pty.found));
+  struct sigaction restored {};
+  sigaction(SIGTERM, nullptr, &restored);
+  EXPECT_EQ(restored.sa_handler, before.sa_handler);
+}
+
+TEST(PosixTerminal, DestructorRestoresToo) {
+  Pty pty;
+  { PosixTerminal terminal(pty.slave, pty.slave); }
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_TRUE(SameSettings(after, pty.found));
+  EXPECT_TRUE(pty.readUntil("\x1b[?7h\x1b[?25h"));
+}
+
+TEST(PosixTerminal, KeysArriveDecoded) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  EXPECT_EQ(terminal.takeKey(), "");
+  pty.type("a\x1bOP\x1b[[B\xc3\xa9\r\n\x7f");
+  ASSERT_TRUE(terminal.waitForKey(In(5s)));
+  EXPECT_EQ(terminal.takeKey(), "a");
+  EXPECT_EQ(terminal.takeKey(), std::string("\0\x3b", 2));
+  EXPECT_EQ(terminal.takeKey(), std::string("\0\x3c", 2));
+  EXPECT_EQ(terminal.takeKey(), "\x82");
+  EXPECT_EQ(terminal.takeKey(), "\r");
+  EXPECT_EQ(terminal.takeKey(), "\b");
+  EXPECT_EQ(terminal.takeKey(), "");
+}
+
+TEST(PosixTerminal, LoneEscapeArrivesAfterItsTimeout) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  pty.type("\x1b");
+  ASSERT_TRUE(terminal.waitForKey(In(5s)));
+  EXPECT_EQ(terminal.takeKey(), "\x1b");
+}
+
+TEST(PosixTerminal, WaitEndsAtDeadlineWithoutKey) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  EXPECT_FALSE(terminal.waitForKey(In(20ms)));
+  EXPECT_FALSE(terminal.waitForKey(In(-1s)));
+}
+
+TEST(PosixTerminal, CtrlCStopsTheRun) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  pty.type("x\x03");
+  try {
+    terminal.waitForKey(In(5s));
+    terminal.takeKey();
+    ADD_FAILURE() << "no Stop";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 130);
+  }
+}
+
+struct SignalCase {
+  int number;
+  int exitStatus;
+};
+
+class PosixTerminalSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// The signal comes from another thread while the program thread sleeps in
+// the wait: it must end the wait, not be lost until the deadline.
+TEST_P(PosixTerminalSignal, EndsTheWaitWithItsStatus) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  std::thread sender([number = GetParam().number] {
+    std::this_thread::sleep_for(50ms);
+    kill(getpid(), number);
+  });
+  try {
+    terminal.waitForKey(In(30s));
+    ADD_FAILURE() << "the wait ended without Stop";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, GetParam().exitStatus);
+  }
+  sender.join();
+  try {
+    terminal.takeKey();
+    ADD_FAILURE() << "a stopped run went on";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, GetParam().exitStatus);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PosixTerminalSignal,
+                         ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
+                                           SignalCase{SIGQUIT, 131}));
+
+TEST(PosixTerminal, HangUpStopsTheRunAndWritesStopQuietly) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  pty.hangUp();
+  Screen screen;
+  screen.at(1, 1).character = 'z';
+  terminal.present(screen, CursorState{});  // no throw, no endless retry
+  try {
+    terminal.waitForKey(In(30s));
+    ADD_FAILURE() << "no Stop";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 129);
+  }
+  terminal.restore();
+}
+
+TEST(PosixTerminal, BellRingsOnceWhenTheQueueStartsAfterSilence) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  Screen screen;
+  terminal.present(screen, CursorState{});
+  ASSERT_TRUE(pty.readUntil("\x1b[2J"));
+  pty.written.clear();
+  std::thread queue([&] {
+    for (int frequency : {300, 299, 301}) terminal.start(frequency, 55ms);  // one Buzz
+    terminal.silent();
+    terminal.start(800, 247ms);  // a second sound after silence
+  });
+  queue.join();
+  EXPECT_FALSE(terminal.waitForKey(In(10ms)));
+  screen.at(1, 1).character = 'q';
+  terminal.present(screen, CursorState{});
+  ASSERT_TRUE(pty.readUntil("q"));
+  EXPECT_EQ(std::count(pty.written.begin(), pty.written.end(), '\a'), 2) << pty.written;
+}
+
+TEST(PosixTerminal, ResizeRepaintsWholeAtTheNewSize) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  Screen screen;
+  screen.at(1, 1).character = 'r';
+  terminal.present(screen, CursorState{});
+  ASSERT_TRUE(pty.readUntil("r"));
+  winsize smaller{20, 60, 0, 0};
+  ioctl(pty.master, TIOCSWINSZ, &smaller);
+  raise(SIGWINCH);  // the test is not in the pty's session, so the kernel tells it nobody
+  pty.written.clear();
+  EXPECT_FALSE(terminal.waitForKey(In(10ms)));
+  EXPECT_TRUE(pty.readUntil("\x1b[2J"));
+  EXPECT_TRUE(pty.readUntil("Lanternforge needs an 80 x 25 terminal; this one is 60 x 20"));
+  EXPECT_NE(pty.written.find('r'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lf

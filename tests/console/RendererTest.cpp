@@ -1,0 +1,339 @@
+// The screen renderer: the exact bytes of small frames, and, through a small
+// emulator of the sequences it sends, that every frame leaves the terminal
+// showing exactly the screen model.
+#include "console/ScreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/Cp437.h"
+
+namespace lf {
+namespace {
+
+// ---- a terminal for the renderer's output ----------------------------------
+
+// Understands just the sequences the renderer may send (autowrap off); any
+// other byte fails the test, so a stray control character is caught.
+struct MiniTerminal {
+  struct Glyph {
+    char32_t character = U' ';
+    int foreground = -1, background = -1;  // ANSI colour, -1 default
+    bool bold = false, blink = false;
+  };
+  int rows, columns;
+  std::vector<Glyph> cells;
+  int row = 1, column = 1;
+  Glyph pen;
+  bool cursorVisible = true;
+  bool autowrap = true;
+
+  MiniTerminal(int r, int c) : rows(r), columns(c), cells(static_cast<std::size_t>(r * c)) {}
+  Glyph& at(int r, int c) { return cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))]; }
+
+  void sgr(const std::vector<int>& values) {
+    for (int v : values) {
+      if (v == 0) pen = Glyph{};
+      else if (v == 1) pen.bold = true;
+      else if (v == 22) pen.bold = false;
+      else if (v == 5) pen.blink = true;
+      else if (v == 25) pen.blink = false;
+      else if (v == 7) pen.foreground = -7;  // reverse, only for the size notice
+      else if (v >= 30 && v <= 37) pen.foreground = v - 30;
+      else if (v >= 90 && v <= 97) pen.foreground = v - 90 + 8;
+      else if (v >= 40 && v <= 47) pen.background = v - 40;
+      else if (v >= 100 && v <= 107) pen.background = v - 100 + 8;
+      else ADD_FAILURE() << "SGR " << v;
+    }
+  }
+
+  void csi(bool question, const std::vector<int>& values, char final) {
+    int first = values.empty() || values[0] == 0 ? 1 : values[0];
+    if (question) {
+      ASSERT_EQ(values.size(), 1u);
+      if (values[0] == 25) cursorVisible = final == 'h';
+      else if (values[0] == 7) autowrap = final == 'h';
+      else ADD_FAILURE() << "mode " << values[0];
+      return;
+    }
+    switch (final) {
+      case 'H':
+        row = first;
+        column = values.size() > 1 && values[1] > 0 ? values[1] : 1;
+        break;
+      case 'A': row -= first; break;
+      case 'B': row += first; break;
+      case 'C': column += first; break;
+      case 'D': column -= first; break;
+      case 'G': column = first; break;
+      case 'J':
+        ASSERT_EQ(values.size(), 1u);
+        ASSERT_EQ(values[0], 2);
+        for (Glyph& cell : cells) cell = Glyph{U' ', pen.foreground, pen.background, false, false};
+        break;
+      case 'm': sgr(values.empty() ? std::vector<int>{0} : values); break;
+      default: ADD_FAILURE() << "CSI " << final;
+    }
+    ASSERT_TRUE(row >= 1 && row <= rows && column >= 1 && column <= columns) << row << "," << column;
+  }
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[');
+        i += 2;
+        bool question = i < bytes.size() && bytes[i] == '?';
+        if (question) ++i;
+        std::vector<int> values;
+        bool any = false;
+        int value = 0;
+        for (; i < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[i])) || bytes[i] == ';'); ++i) {
+          if (bytes[i] == ';') values.push_back(value), value = 0;
+          else value = value * 10 + (bytes[i] - '0');
+          any = true;
+        }
+        if (any) values.push_back(value);
+        ASSERT_LT(i, bytes.size());
+        csi(question, values, bytes[i++]);
+      } else if (byte == '\r') {
+        column = 1, ++i;
+      } else if (byte == '\n') {
+        ASSERT_LT(row, rows);
+        ++row, ++i;
+      } else if (byte == '\b') {
+        ASSERT_GT(column, 1);
+        --column, ++i;
+      } else {
+        ASSERT_GE(byte, 0x20) << "control byte " << int{byte};
+        ASSERT_NE(byte, 0x7F);
+        std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        char32_t c = length == 1 ? byte : byte & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        i += length;
+        ASSERT_FALSE(autowrap) << "drawing with autowrap on";
+        at(row, column) = Glyph{c, pen.foreground, pen.background, pen.bold, pen.blink};
+        if (column < columns) ++column;
+      }
+    }
+  }
+};
+
+// What the terminal must show for a model cell.
+void ExpectShows(MiniTerminal& t, const Screen& screen, int shownRows, int shownColumns, ColourStyle style) {
+  for (int r = 1; r <= shownRows; ++r)
+    for (int c = 1; c <= shownColumns; ++c) {
+      const Cell& cell = screen.at(r, c);
+      const MiniTerminal::Glyph& glyph = t.at(r, c);
+      int foreground = style == ColourStyle::Xterm ? glyph.foreground : glyph.foreground + (glyph.bold ? 8 : 0);
+      ASSERT_EQ(glyph.character, Cp437Codepoint(cell.character)) << r << "," << c;
+      ASSERT_EQ(foreground, AnsiColour(cell.foreground)) << r << "," << c;
+      ASSERT_EQ(glyph.background, AnsiColour(cell.background)) << r << "," << c;
+      ASSERT_EQ(glyph.blink, cell.blink) << r << "," << c;
+    }
+}
+
+Screen Filled(Cell cell) {
+  Screen screen;
+  screen.cells.fill(cell);
+  return screen;
+}
+
+// ---- colours ---------------------------------------------------------------
+
+TEST(Renderer, CgaColoursMapToAnsi) {
+  // clang-format off
+  constexpr int Expected[16] = {
+    // black blue green cyan red magenta brown grey
+           0,   4,    2,   6,  1,      5,    3,   7,
+    //  dark grey and the bright colours
+           8,  12,   10,  14,  9,     13,   11,  15,
+  };
+  // clang-format on
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(AnsiColour(colour), Expected[colour]) << colour;
+}
+
+// ---- exact bytes -----------------------------------------------------------
+
+TEST(Renderer, FirstFrameClearsThenSmallChangesCostLittle) {
+  RenderState state;
+  RenderOptions options;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 7, false, 0});
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J");
+
+  screen.at(1, 1) = Cell{'A', 14, false, 1};
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[93;44mA");
+
+  screen.at(23, 17) = Cell{'_', 15, false, 0};
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[23;17H\x1b[97;40m_");
+
+  // The blink of the key wait: one step back and one glyph.
+  screen.at(23, 17).character = ' ';
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\b ");
+
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "");  // nothing changed, nothing sent
+
+  screen.at(23, 20) = Cell{'x', 15, false, 0};
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[2Cx");  // the blanks between are in other colours than the pen's
+}
+
+TEST(Renderer, UnchangedCellsReprintedWhenShorterThanAMove) {
+  RenderState state;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 7, false, 0});
+  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
+  screen.at(1, 1).character = 'a';
+  screen.at(1, 4).character = 'b';
+  screen.at(2, 1).character = 'c';
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
+  EXPECT_EQ(out, "a  b\n\rc");
+}
+
+TEST(Renderer, CursorShownOnlyWhenVisible) {
+  RenderState state;
+  RenderOptions options;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 7, false, 1});
+  RenderFrame(out, state, screen, CursorState{5, 10, true}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;44m\x1b[H\x1b[2J\x1b[5;10H\x1b[?25h");
+
+  // An echoed key: the cursor hidden while drawing, shown again behind it.
+  screen.at(5, 10) = Cell{'k', 11, false, 5};
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{5, 11, true}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[96;45mk\x1b[?25h");
+
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{5, 11, false}, options);
+  EXPECT_EQ(out, "\x1b[?25l");
+}
+
+TEST(Renderer, ControlBytesAndEscapeShowAsGlyphs) {
+  RenderState state;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 7, false, 0});
+  const std::uint8_t row[] = {0x1B, 0x07, 0x0D, 0x0A, 0x08, 0x00, 0x7F, 0x9B, 0xCD};
+  for (std::size_t i = 0; i < sizeof row; ++i) screen.at(1, static_cast<int>(i) + 1).character = row[i];
+  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J" "←•♪◙◘ ⌂¢═");
+}
+
+TEST(Renderer, LinuxConsoleBrightAsBold) {
+  RenderState state;
+  RenderOptions options;
+  options.colours = ColourStyle::LinuxConsole;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 14, false, 1});
+  screen.at(1, 1) = Cell{'a', 14, false, 1};
+  screen.at(1, 2) = Cell{'b', 7, false, 1};
+  screen.at(1, 3) = Cell{'c', 8, true, 1};
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;1;33;44m\x1b[H\x1b[2J" "a\x1b[22;37mb\x1b[1;30;5mc");
+}
+
+TEST(Renderer, AsciiStandInsWithoutUtf8) {
+  RenderState state;
+  RenderOptions options;
+  options.glyphs = GlyphStyle::Ascii;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 7, false, 0});
+  const std::uint8_t row[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB0, 0xDB, 0x82, 0x1B};
+  for (std::size_t i = 0; i < sizeof row; ++i) screen.at(1, static_cast<int>(i) + 1).character = row[i];
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J" "+=+|##e<");
+}
+
+TEST(Renderer, SmallTerminalShowsWhatFitsAndTheNotice) {
+  RenderState state;
+  RenderOptions options;
+  options.rows = 20;
+  options.columns = 60;
+  std::string out;
+  Screen screen = Filled(Cell{'X', 7, false, 0});
+  RenderFrame(out, state, screen, CursorState{}, options);
+  MiniTerminal terminal(20, 60);
+  terminal.feed(out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), 'X'), 19 * 60);
+  ExpectShows(terminal, screen, 19, 60, ColourStyle::Xterm);
+  std::string notice;
+  for (int c = 1; c <= 60; ++c) notice += static_cast<char>(terminal.at(20, c).character);
+  EXPECT_EQ(notice, "Lanternforge needs an 80 x 25 terminal; this one is 60 x 20 ");
+  EXPECT_EQ(SizeNotice(20, 60), "Lanternforge needs an 80 x 25 terminal; this one is 60 x 20");
+}
+
+// ---- every frame shows the model -------------------------------------------
+
+struct Geometry {
+  int rows, columns;
+  ColourStyle style;
+};
+
+class RendererRoundTrip : public ::testing::TestWithParam<Geometry> {};
+
+// Random screens and random small changes, as the dialogue makes them: after
+// each frame the emulated terminal shows exactly the model, and the cursor is
+// where the model's is whenever it is visible.
+TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
+  const Geometry g = GetParam();
+  std::mt19937 random(1994);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto randomCell = [&] {
+    // Mostly blanks and few colours, like real screens, so that the clear
+    // colours, reprints and colour runs all come into play.
+    auto character = static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : ' ');
+    return Cell{character, static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 15) : 7), pick(0, 20) == 0,
+                static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 7) : 1)};
+  };
+  RenderOptions options{g.rows, g.columns, g.style, GlyphStyle::Utf8};
+  RenderState state;
+  MiniTerminal terminal(g.rows, g.columns);
+  Screen screen;
+  for (Cell& cell : screen.cells) cell = randomCell();
+  int shownRows = std::min(25, g.rows < 25 || g.columns < 80 ? g.rows - 1 : 25);
+  int shownColumns = std::min(80, g.columns);
+  for (int frame = 0; frame < 300; ++frame) {
+    int changes = pick(0, 9) == 0 ? 2000 : pick(0, 12);
+    for (int i = 0; i < changes; ++i) {
+      int row = pick(1, 25), column = pick(1, 80);
+      screen.at(row, column) = pick(0, 2) == 0 ? randomCell() : screen.at(row, pick(1, 80));
+    }
+    CursorState cursor{pick(1, 25), pick(1, 80), pick(0, 3) == 0};
+    if (frame % 97 == 96) state.drawn = false;  // as after a resize
+    std::string out;
+    RenderFrame(out, state, screen, cursor, options);
+    terminal.feed(out);
+    ASSERT_NO_FATAL_FAILURE(ExpectShows(terminal, screen, shownRows, shownColumns, g.style)) << "frame " << frame;
+    EXPECT_EQ(terminal.cursorVisible, cursor.visible);
+    if (cursor.visible) {
+      EXPECT_EQ(terminal.row, std::min(cursor.row, shownRows)) << "frame " << frame;
+      EXPECT_EQ(terminal.column, std::min(cursor.column, shownColumns)) << "frame " << frame;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RendererRoundTrip,
+                         ::testing::Values(Geometry{25, 80, ColourStyle::Xterm}, Geometry{30, 100, ColourStyle::Xterm},
+                                           Geometry{20, 60, ColourStyle::Xterm},
+                                           Geometry{25, 80, ColourStyle::LinuxConsole}));
+
+}  // namespace
+}  // namespace lf
