@@ -77,7 +77,9 @@ std::string TwoDigitFields(const char* format, int a, int b, int c) {
 std::string NumberText(std::int16_t value) {
   try {
     const int number = value;
-    return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number) + " ";
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%d ", number < 0 ? '-' : ' ', number < 0 ? -number : number);
+    return text;
   } catch (const std::bad_alloc&) {
     Fail(OutOfMemory);
   }

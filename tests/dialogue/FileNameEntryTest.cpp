@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{{"  x", "menu.asc", "menu.ans"}, "menu.asc", "menu.ans"},  // "x" after the blanks
                       NameCase{{"ab", "", "xy", "cd"}, "xy", "cd"},                 // empty ANSI: both again
                       NameCase{{"ab", "c", "ab", "cd"}, "ab", "cd"},
-                      NameCase{{"menu", "menu", "menu", "menu2"}, "menu", "menu2"},  // one file for both menus
-                      NameCase{{"Menu.Txt", "mENU.tXT", "a b", "a-b"}, "a b", "a-b"}));
+                      NameCase{{"menu", "menu"}, "menu", "menu"},           // names are not compared
+                      NameCase{{"Menu.Txt", "mENU.tXT"}, "Menu.Txt", "mENU.tXT"},
+                      NameCase{{"a b", "a-b"}, "a b", "a-b"}));
 
 TEST_F(FileNameEntryTest, AStartOverClearsTheWholeScreen) {
   type("a" + Enter);

@@ -99,6 +99,14 @@ TEST_F(ProgramTest, ExistingMenuFilesAreReplaced) {
   EXPECT_EQ(ReadFile("MENU.ASC"), expectedMenu(false, 2, 10));
 }
 
+// The names are not compared: the ANSI writer empties the file the ASCII menu
+// was written to, and two names differing only in the case of a-z are one file.
+TEST_F(ProgramTest, OneNameGivenTwiceHoldsTheAnsiMenuAlone) {
+  typeRun(3, "13", 13, "menu.txt", "MENU.txt");
+  EXPECT_EQ(Program(console, files, state), 0);
+  EXPECT_EQ(ReadFile("MENU.TXT"), expectedMenu(true, 3, 13));
+}
+
 struct FailedSave {
   int type;
   std::string countKeys;

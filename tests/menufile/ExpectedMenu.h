@@ -62,8 +62,8 @@ inline std::string ExpectedAsciiFile(std::string_view layout, const LabelTable& 
       case 'b': file += "   \xBA" + Times(71, ' ') + "\xBA"; break;
       case 'B': file += "   \xC8" + Times(71, '\xCD') + "\xBC"; break;
       case 'L':
-        file += "   \xBA" + Times(7, ' ') + Fit(labels[slot]) + Times(17, ' ') + Fit(labels[slot + 1]) + Times(7, ' ') +
-                "\xBA";
+        file += "   \xBA" + Times(7, ' ') + Fit(labels[slot]) + Times(17, ' ') + Fit(labels[slot + 1]);
+        file += Times(7, ' ') + "\xBA";
         slot += 2;
         break;
     }
@@ -86,8 +86,8 @@ inline std::string ExpectedAnsiFile(std::string_view layout, const LabelTable& l
       case 't': file += " "; break;
       case 'e': file += "\x1B[0m\x1B[255D"; break;
       case 'L':
-        file += panelStart + Times(7, ' ') + Fit(labels[slot]) + Times(15, ' ') + Fit(labels[slot + 1]) + Times(7, ' ') +
-                panelEnd;
+        file += panelStart + Times(7, ' ') + Fit(labels[slot]) + Times(15, ' ') + Fit(labels[slot + 1]);
+        file += Times(7, ' ') + panelEnd;
         slot += 2;
         break;
     }
@@ -120,8 +120,8 @@ inline std::string Difference(const std::string& actual, const std::string& expe
     return shown;
   };
   std::ostringstream out;
-  out << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at << "\n  actual:   "
-      << lineAt(actual) << "\n  expected: " << lineAt(expected);
+  out << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte " << at;
+  out << "\n  actual:   " << lineAt(actual) << "\n  expected: " << lineAt(expected);
   return out.str();
 }
 

@@ -78,7 +78,7 @@ const LimitCase LimitCases[] = {
 
 TEST(MenuFileMediumFull, StopsWithCode61KeepingTheBytesThatFitted) {
   LabelTable labels{};
-  for (int slot = 1; slot <= LabelSlots; ++slot) labels[static_cast<std::size_t>(slot - 1)] = "Label " + std::to_string(slot);
+  for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = "Label " + std::to_string(slot + 1);
   NormaliseLabels(labels);
 
   for (const LimitCase& limitCase : LimitCases) {
@@ -105,10 +105,10 @@ TEST(MenuFileMediumFull, AFileThatFitsIsWrittenWhole) {
   for (const MenuLayout& layout : {Layouts[0], Layouts[5]}) {
     SCOPED_TRACE(layout.menuType);
     TempDir dir;
-    EXPECT_EQ(ExitStatusOfLimitedWrite(AsciiMenuWriter, layout.menuType, labels, dir.name("menu.asc"), layout.asciiBytes),
-              0);
-    EXPECT_EQ(ExitStatusOfLimitedWrite(AnsiMenuWriter, layout.menuType, labels, dir.name("menu.ans"), layout.ansiBytes),
-              0);
+    const std::string ascii = dir.name("menu.asc");
+    const std::string ansi = dir.name("menu.ans");
+    EXPECT_EQ(ExitStatusOfLimitedWrite(AsciiMenuWriter, layout.menuType, labels, ascii, layout.asciiBytes), 0);
+    EXPECT_EQ(ExitStatusOfLimitedWrite(AnsiMenuWriter, layout.menuType, labels, ansi, layout.ansiBytes), 0);
     EXPECT_EQ(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels));
     EXPECT_EQ(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels));
   }

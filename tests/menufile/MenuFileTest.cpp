@@ -23,7 +23,7 @@ namespace {
 // slots above the type's maxCount that must not reach its files.
 LabelTable FullTable() {
   LabelTable labels{};
-  for (int slot = 1; slot <= LabelSlots; ++slot) labels[static_cast<std::size_t>(slot - 1)] = "Selection " + std::to_string(slot);
+  for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = "Selection " + std::to_string(slot + 1);
   return labels;
 }
 
@@ -178,7 +178,8 @@ TEST(MenuFileReplace, ALongerOldFileLeavesNoByteBehind) {
   TempDir dir;
   TextFiles files(PosixFileSystem());
   const LabelTable labels = Normalised(CountOne());
-  for (const char* name : {"menu.asc", "menu.ans"}) std::ofstream(dir.onDisk(name), std::ios::binary) << Times(5000, 'x');
+  for (const char* name : {"menu.asc", "menu.ans"})
+    std::ofstream(dir.onDisk(name), std::ios::binary) << Times(5000, 'x');
 
   AsciiMenuWriter(files, 1, labels, dir.name("menu.asc"));
   AnsiMenuWriter(files, 1, labels, dir.name("menu.ans"));

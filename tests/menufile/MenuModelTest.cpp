@@ -93,7 +93,8 @@ TEST(NormaliseLabels, CutsOrPadsEverySlotToTwentyBytes) {
 
 TEST(NormaliseLabels, ASecondRunChangesNothing) {
   LabelTable labels{};
-  for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = LabelCases[slot % std::size(LabelCases)].stored;
+  for (std::size_t slot = 0; slot < labels.size(); ++slot)
+    labels[slot] = LabelCases[slot % std::size(LabelCases)].stored;
   NormaliseLabels(labels);
   const LabelTable once = labels;
   NormaliseLabels(labels);

@@ -1,0 +1,358 @@
+// The real program on a pseudo-terminal, seen through a terminal emulator: the
+// glyphs and colours it draws, the keys it understands in the forms terminals
+// send them, the cursor, the bell, other sizes and locales, and the terminal
+// it gives back on every way out.
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/PtyHarness.h"
+
+namespace lf::pty {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The emulator's palette index of a screen colour (CGA order on the screen,
+// ANSI order on the terminal).
+constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// A fresh working directory for each test, removed after it.
+struct TempDirectory {
+  std::filesystem::path path;
+  TempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lf-terminal-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDirectory() { std::filesystem::remove_all(path); }
+};
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  TempDirectory directory;
+  PtyOptions options(std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"}) const {
+    PtyOptions o;
+    o.workingDirectory = directory.path.string();
+    o.environment = std::move(environment);
+    return o;
+  }
+};
+
+// ---- the opening screen ----------------------------------------------------
+
+// The opening screen as the operator must see it: each row's text, in
+// yellow on black, and "Press any key..." in bright white.
+std::vector<std::u32string> OpeningScreenRows() {
+  std::vector<std::u32string> rows(26, std::u32string(80, U' '));
+  auto put = [&](int row, int column, std::u32string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) rows[row][column - 1 + i] = text[i];
+  };
+  put(6, 11, U"┌" + std::u32string(58, U'─') + U"┐");
+  for (int row = 7; row <= 19; ++row) put(row, 11, U"│" + std::u32string(58, U' ') + U"│ " + (row == 7 ? U"▄" : U"█"));
+  put(10, 20, U"Lantern Forge      Version 1.00");
+  put(20, 11, U"└" + std::u32string(58, U'─') + U"┘ █");
+  put(21, 13, std::u32string(60, U'▀'));
+  put(23, 1, U"Press any key...");
+  return rows;
+}
+
+TEST_F(TerminalTest, OpeningScreenGlyphsAndColoursCellByCell) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  std::vector<std::u32string> expected = OpeningScreenRows();
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      ScreenCell cell = program.cell(row, column);
+      if (row == 23 && column == 17) {  // the key wait's underscore blinks here
+        EXPECT_TRUE(cell.character == U'_' || cell.character == U' ');
+        EXPECT_EQ(cell.foreground, Palette[15]);
+        continue;
+      }
+      char32_t glyph = expected[row][column - 1];
+      ASSERT_EQ(cell.character, glyph) << "row " << row << ", column " << column << "\n" << program.screenDump();
+      EXPECT_EQ(cell.background, Palette[0]) << row << "," << column;
+      if (glyph != U' ') {
+        EXPECT_EQ(cell.foreground, Palette[row == 23 ? 15 : 14]) << row << "," << column;
+      }
+      EXPECT_FALSE(cell.bold || cell.blink || cell.reverse) << row << "," << column;
+    }
+  EXPECT_FALSE(program.cursor().visible);
+  EXPECT_FALSE(program.privateMode(1049, false));  // the normal screen, not the alternate one
+  EXPECT_FALSE(program.privateMode(7, true));      // autowrap off while drawing
+}
+
+// ---- keys ------------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  const char* term;
+  std::string key;
+};
+
+class KeyForms : public TerminalTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Any key at "Press any key...", in whichever form the terminal sends it,
+// leads to the menu-type screen; the keys that follow still arrive whole.
+TEST_P(KeyForms, ReachTheProgram) {
+  const KeyCase& c = GetParam();
+  PtyProgram program(options({std::string("TERM=") + c.term, "LANG=C.UTF-8"}));
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send(c.key);
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
+  program.send(Keys::Up);  // an extended key: rejected
+  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyForms,
+                         ::testing::Values(KeyCase{"xterm_F1", "xterm-256color", "\x1bOP"},
+                                           KeyCase{"xterm_Ctrl_F5", "xterm-256color", "\x1b[15;5~"},
+                                           KeyCase{"xterm_Ctrl_Up", "xterm-256color", "\x1b[1;5A"},
+                                           KeyCase{"linux_F1", "linux", "\x1b[[A"},
+                                           KeyCase{"putty_F1", "xterm", "\x1b[11~"},
+                                           KeyCase{"utf8_letter", "xterm-256color", "\xc3\xa9"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A lone Esc is a key too, once the terminal has sent nothing after it.
+TEST_F(TerminalTest, LoneEscapeIsAKey) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send(Keys::Escape);
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
+}
+
+// ---- the cursor ------------------------------------------------------------
+
+TEST_F(TerminalTest, CursorShownOnlyWhileALineIsTyped) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
+  EXPECT_FALSE(program.cursor().visible);
+  program.send("x1");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (1-8) ?")) << program.screenDump();
+  EXPECT_FALSE(program.cursor().visible);
+  program.send("1");
+  ASSERT_TRUE(program.waitFor([&] { return program.cursor().visible; })) << program.screenDump();
+  CursorInfo atField = program.cursor();
+  EXPECT_EQ(program.cell(atField.row, atField.column - 1).character, U'>');
+  program.send("ab");
+  ASSERT_TRUE(program.waitFor([&] { return program.cursor().column == atField.column + 2; }));
+  EXPECT_TRUE(program.cursor().visible);
+  EXPECT_EQ(program.cursor().row, atField.row);
+  program.send(Keys::Enter);
+  ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
+  ASSERT_TRUE(program.waitFor([&] { return program.cursor().visible; }));  // the file name is typed too
+}
+
+// ---- the bell --------------------------------------------------------------
+
+struct BellCase {
+  const char* term;
+  std::string ring;  // what the rejection's Buzz sends
+};
+
+class Bell : public TerminalTest, public ::testing::WithParamInterface<BellCase> {};
+
+TEST_P(Bell, RingsOncePerBuzz) {
+  PtyProgram program(options({std::string("TERM=") + GetParam().term, "LANG=C.UTF-8"}));
+  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
+  program.send("x");
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:"));
+  std::size_t mark = program.outputSize();
+  program.send("9");
+  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!"));
+  ASSERT_TRUE(program.waitFor([&] { return program.output().find('\a', mark) != std::string::npos; }));
+  program.send("2");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (9-12) ?"));
+  std::string after = program.output().substr(mark);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1);
+  EXPECT_NE(after.find(GetParam().ring), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Bell,
+                         ::testing::Values(BellCase{"xterm-256color", "\a"},
+                                           BellCase{"linux", "\x1b[10;300]\x1b[11;55]\a"}));
+
+TEST_F(TerminalTest, LinuxConsoleGetsBrightColoursAsBold) {
+  PtyProgram program(options({"TERM=linux", "LANG=C.UTF-8"}));
+  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
+  ScreenCell corner = program.cell(6, 11);
+  EXPECT_EQ(corner.foreground, 3);  // yellow: brown, bold
+  EXPECT_TRUE(corner.bold);
+  EXPECT_EQ(corner.background, 0);
+  program.send("x");
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:"));
+  ScreenCell grey = program.cell(3, 1);
+  EXPECT_EQ(grey.foreground, 7);
+  EXPECT_FALSE(grey.bold);
+  EXPECT_EQ(grey.background, 4);
+}
+
+// ---- sizes and locales -----------------------------------------------------
+
+TEST_F(TerminalTest, SmallTerminalShowsTheNoticeUntilEnlarged) {
+  PtyOptions o = options();
+  o.rows = 20;
+  o.columns = 60;
+  PtyProgram program(o);
+  ASSERT_TRUE(program.waitForText(20, "Lanternforge needs an 80 x 25 terminal; this one is 60 x 20"))
+      << program.screenDump();
+  EXPECT_EQ(program.cell(6, 11).character, U'┌');
+  EXPECT_EQ(program.cell(6, 60).character, U'─');
+  program.resize(25, 80);
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  std::vector<std::u32string> expected = OpeningScreenRows();
+  for (int row = 1; row <= 22; ++row)
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(program.cell(row, column).character, expected[row][column - 1])
+          << row << "," << column << "\n" << program.screenDump();
+  program.send("x");
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:"));
+  EXPECT_EQ(program.rowText(20), "");
+}
+
+TEST_F(TerminalTest, LargerTerminalDrawnAtTheTopLeft) {
+  PtyOptions o = options();
+  o.rows = 30;
+  o.columns = 100;
+  PtyProgram program(o);
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  EXPECT_EQ(program.cell(6, 11).character, U'┌');
+  EXPECT_EQ(program.cell(6, 70).character, U'┐');
+  EXPECT_EQ(program.rowText(6).size(), std::string("          ┌┐").size() + 58 * std::string("─").size());
+  for (int row = 26; row <= 30; ++row) EXPECT_EQ(program.rowText(row), "") << row;
+  program.resize(25, 80);  // a resize repaints exactly
+  program.send("x");
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:"));
+  EXPECT_EQ(program.cell(3, 1).background, Palette[1]);
+  EXPECT_EQ(program.cell(25, 80).background, Palette[1]);
+}
+
+TEST_F(TerminalTest, WithoutUtf8LocaleAsciiStandIns) {
+  PtyProgram program(options({"TERM=xterm-256color", "LANG=C"}));
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  EXPECT_EQ(program.rowText(6), "          +" + std::string(58, '-') + "+");
+  EXPECT_EQ(program.rowText(7), "          |" + std::string(58, ' ') + "| #");
+  EXPECT_EQ(program.rowText(21), "            " + std::string(60, '#'));
+  std::string output = program.output();
+  for (unsigned char byte : output) ASSERT_LT(byte, 0x80) << "a byte that is no ASCII reached the terminal";
+}
+
+// ---- the costs of a blink --------------------------------------------------
+
+TEST_F(TerminalTest, BlinkTogglesCostAFewBytes) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
+  auto underscore = [&] { return program.cell(23, 17).character == U'_'; };
+  bool shown = underscore();
+  ASSERT_TRUE(program.waitFor([&] { return underscore() != shown; }, 5s));
+  std::size_t mark = program.outputSize();
+  ASSERT_TRUE(program.waitFor([&] { return underscore() == shown; }, 5s));
+  ASSERT_TRUE(program.waitFor([&] { return program.outputSize() > mark; }));
+  std::size_t cost = program.outputSize() - mark;
+  std::printf("one blink toggle: %zu bytes\n", cost);
+  EXPECT_LE(cost, 8u);
+}
+
+// ---- the ways out ----------------------------------------------------------
+
+struct WayOut {
+  const char* name;
+  std::function<void(PtyProgram&)> act;
+  int exitStatus;
+  std::vector<std::pair<int, rlim_t>> limits = {};
+};
+
+void TypeWholeSession(PtyProgram& program) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send("x1");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (1-8) ?")) << program.screenDump();
+  program.send("1");
+  ASSERT_TRUE(program.waitForText("Please Enter Selection # 1")) << program.screenDump();
+  program.send("Files\r");
+  ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
+  program.send("menu.asc\r");
+  ASSERT_TRUE(program.waitForText(6, "Please Enter ANSI filename.")) << program.screenDump();
+  program.send("menu.ans\r");
+}
+
+void AtTheTitle(PtyProgram& program, int signal) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.signal(signal);
+}
+
+class WaysOut : public TerminalTest, public ::testing::WithParamInterface<WayOut> {};
+
+// Whichever way the run ends, the terminal is given back as it was found:
+// termios settings, attributes, autowrap, a visible cursor.
+TEST_P(WaysOut, ExitStatusAndTerminalRestored) {
+  PtyOptions o = options();
+  o.limits = GetParam().limits;  // no file may grow: the save fails into the error trap
+  PtyProgram program(o);
+  GetParam().act(program);
+  std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit) << program.screenDump();
+  EXPECT_EQ(*exit, ExitStatus::exited(GetParam().exitStatus));
+  EXPECT_TRUE(SameTermios(program.initialTermios(), program.currentTermios()));
+  EXPECT_TRUE(program.penIsReset());
+  EXPECT_TRUE(program.privateMode(7, true));
+  EXPECT_TRUE(program.cursor().visible);
+  EXPECT_TRUE(program.terminalRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, WaysOut,
+    ::testing::Values(WayOut{"saved", TypeWholeSession, 0}, WayOut{"error_trap", TypeWholeSession, 1, {{RLIMIT_FSIZE, 0}}},
+                      WayOut{"ctrl_c", [](PtyProgram& p) {
+                               ASSERT_TRUE(p.waitForText(23, "Press any key..."));
+                               p.send(Keys::CtrlC);
+                             }, 130},
+                      WayOut{"sigint", [](PtyProgram& p) { AtTheTitle(p, SIGINT); }, 130},
+                      WayOut{"sigterm", [](PtyProgram& p) { AtTheTitle(p, SIGTERM); }, 143},
+                      WayOut{"sighup", [](PtyProgram& p) { AtTheTitle(p, SIGHUP); }, 129},
+                      WayOut{"sigquit", [](PtyProgram& p) { AtTheTitle(p, SIGQUIT); }, 131}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The last screen stays in the terminal, with the cursor where the console's
+// was: after the end of a run at the top left of the cleared screen, after the
+// error screen below its three rows.
+TEST_F(TerminalTest, LastScreenAndCursorStayAfterExit) {
+  {
+    PtyProgram program(options());
+    TypeWholeSession(program);
+    ASSERT_EQ(program.waitExit(), ExitStatus::exited(0));
+    EXPECT_EQ(program.cursor(), (CursorInfo{1, 1, true}));
+  }
+  PtyOptions o = options();
+  o.limits = {{RLIMIT_FSIZE, 0}};
+  PtyProgram program(o);
+  TypeWholeSession(program);
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(1));
+  EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
+  EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
+  EXPECT_EQ(program.cursor(), (CursorInfo{4, 1, true}));
+}
+
+TEST_F(TerminalTest, HangUpEndsTheRunAtOnce) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
+  auto start = std::chrono::steady_clock::now();
+  program.hangUp();
+  std::optional<ExitStatus> exit = program.waitExit(5s);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("exit after the hang-up: %lld ms\n", static_cast<long long>(took.count()));
+  ASSERT_TRUE(exit) << "still running 5 s after the hang-up";
+  EXPECT_EQ(*exit, ExitStatus::exited(129));
+}
+
+}  // namespace
+}  // namespace lf::pty
