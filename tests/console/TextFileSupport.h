@@ -13,27 +13,14 @@
 #include <string>
 
 #include "console/Failure.h"
+#include "tests/support/ScratchFiles.h"
 
 namespace lf::test {
 
 class InTempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/lf-textfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::filesystem::path dir_;
-
- private:
-  std::filesystem::path previous_;
+  ScratchDirectory scratch_;
+  const std::filesystem::path& dir_ = scratch_.path();
 };
 
 // Runs `operation` and gives the error code it failed with, 0 when it did not.
@@ -44,20 +31,6 @@ inline int CodeOf(const std::function<void()>& operation) {
     return failure.errorCode;
   }
   return 0;
-}
-
-inline bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path << " cannot be read";
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << path << " cannot be written";
 }
 
 }  // namespace lf::test
