@@ -149,7 +149,6 @@ struct TerminalState {
   bool bellPitchChanged = false;       // the Linux console's bell no longer has its defaults
 };
 
-
 // Writes all of `bytes`, or gives up once the terminal has hung up.
 void WriteAll(TerminalState& s, std::string_view bytes) {
   while (!bytes.empty() && !s.hungUp) {
@@ -275,8 +274,11 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (const HandledSignal& handled : HandledSignals) sigaddset(&action.sa_mask, handled.number);
-  for (std::size_t i = 0; i < HandledSignals.size(); ++i)
-    sigaction(HandledSignals[i].number, &action, &s.foundActions[i]);
+  // A signal the program was started with ignored (nohup) stays ignored.
+  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+    sigaction(HandledSignals[i].number, nullptr, &s.foundActions[i]);
+    if (s.foundActions[i].sa_handler != SIG_IGN) sigaction(HandledSignals[i].number, &action, nullptr);
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

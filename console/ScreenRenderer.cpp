@@ -46,8 +46,6 @@ Geometry GeometryOf(const RenderOptions& options) {
   return g;
 }
 
-bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
-
 // Draws one frame into `out`; the routines below share its state.
 struct Frame {
   std::string& out;
@@ -179,30 +177,19 @@ struct Frame {
     state.column = column < g.columns ? column + 1 : 0;
   }
 
-  // Clear the terminal and draw every cell.  The clear paints the colours
-  // most blanks have, and those blanks need not be drawn again.
+  // Clear the terminal and draw every cell.  Blanks are drawn too rather
+  // than left to the clear, as not every terminal clears in the current
+  // background colour; the clear in the default colours is for the rest of a
+  // larger terminal.
   void drawAll() {
-    std::array<int, 16 * 8> blanks{};
-    for (const Cell& cell : screen.cells)
-      if (IsBlank(cell) && !cell.blink) ++blanks[static_cast<std::size_t>(cell.foreground * 8 + (cell.background & 7))];
-    auto most = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-    Cell clear{' ', static_cast<std::uint8_t>(most / 8), false, static_cast<std::uint8_t>(most % 8)};
-    if (blanks[static_cast<std::size_t>(most)] == 0) clear = Cell{};
-
     out += HideCursor;
     out += AutowrapOff;
+    out += "\x1b[0m\x1b[H\x1b[2J";
     state.cursorShown = false;
     state.pen.known = false;
-    setPen(clear);
-    out += "\x1b[H\x1b[2J";
     state.row = state.column = 1;
     for (int row = 1; row <= g.shownRows; ++row)
-      for (int column = 1; column <= g.shownColumns; ++column) {
-        const Cell& cell = screen.at(row, column);
-        if (!(IsBlank(cell) && !cell.blink && cell.foreground == clear.foreground &&
-              (cell.background & 7) == clear.background))
-          draw(row, column);
-      }
+      for (int column = 1; column <= g.shownColumns; ++column) draw(row, column);
     if (g.tooSmall) {
       std::string notice = SizeNotice(g.rows, g.columns).substr(0, static_cast<std::size_t>(g.columns));
       moveTo(g.rows, 1);

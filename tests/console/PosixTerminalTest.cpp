@@ -206,6 +206,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, PosixTerminalSignal,
                          ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
                                            SignalCase{SIGQUIT, 131}));
 
+// Started under nohup: the hang-up signal stays ignored.
+TEST(PosixTerminal, SignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &before);
+  {
+    Pty pty;
+    PosixTerminal terminal(pty.slave, pty.slave);
+    raise(SIGHUP);
+    EXPECT_FALSE(terminal.waitForKey(In(20ms)));
+  }
+  struct sigaction after {};
+  sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST(PosixTerminal, HangUpStopsTheRunAndWritesStopQuietly) {
   Pty pty;
   PosixTerminal terminal(pty.slave, pty.slave);

@@ -161,18 +161,42 @@ TEST(Renderer, CgaColoursMapToAnsi) {
 
 // ---- exact bytes -----------------------------------------------------------
 
-TEST(Renderer, FirstFrameClearsThenSmallChangesCostLittle) {
+// What every full redraw begins with: cursor hidden, autowrap off, the
+// terminal cleared in its default colours.
+const std::string Clear = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+
+// A first frame of a blank screen, then `screen` with a few cells changed:
+// the bytes of the second frame.
+std::string ChangeFrame(const Screen& blank, const Screen& screen, RenderOptions options = {}) {
+  RenderState state;
+  std::string out;
+  RenderFrame(out, state, blank, CursorState{}, options);
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  return out;
+}
+
+TEST(Renderer, FirstFrameClearsAndDrawsEveryCell) {
+  RenderState state;
+  std::string out;
+  RenderFrame(out, state, Filled(Cell{' ', 7, false, 0}), CursorState{}, RenderOptions{});
+  // Row by row; after column 80 the next row is reached by LF and CR.
+  std::string expected = Clear + "\x1b[0;37;40m" + std::string(80, ' ');
+  for (int row = 2; row <= 25; ++row) expected += "\n\r" + std::string(80, ' ');
+  EXPECT_EQ(out, expected);
+}
+
+TEST(Renderer, SmallChangesCostLittle) {
   RenderState state;
   RenderOptions options;
   std::string out;
   Screen screen = Filled(Cell{' ', 7, false, 0});
   RenderFrame(out, state, screen, CursorState{}, options);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J");
 
   screen.at(1, 1) = Cell{'A', 14, false, 1};
   out.clear();
   RenderFrame(out, state, screen, CursorState{}, options);
-  EXPECT_EQ(out, "\x1b[93;44mA");
+  EXPECT_EQ(out, "\x1b[H\x1b[93;44mA");
 
   screen.at(23, 17) = Cell{'_', 15, false, 0};
   out.clear();
@@ -196,16 +220,12 @@ TEST(Renderer, FirstFrameClearsThenSmallChangesCostLittle) {
 }
 
 TEST(Renderer, UnchangedCellsReprintedWhenShorterThanAMove) {
-  RenderState state;
-  std::string out;
-  Screen screen = Filled(Cell{' ', 7, false, 0});
-  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
+  Screen blank = Filled(Cell{' ', 7, false, 0});
+  Screen screen = blank;
   screen.at(1, 1).character = 'a';
   screen.at(1, 4).character = 'b';
   screen.at(2, 1).character = 'c';
-  out.clear();
-  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
-  EXPECT_EQ(out, "a  b\n\rc");
+  EXPECT_EQ(ChangeFrame(blank, screen), "\x1b[Ha  b\n\rc");
 }
 
 TEST(Renderer, CursorShownOnlyWhenVisible) {
@@ -214,7 +234,8 @@ TEST(Renderer, CursorShownOnlyWhenVisible) {
   std::string out;
   Screen screen = Filled(Cell{' ', 7, false, 1});
   RenderFrame(out, state, screen, CursorState{5, 10, true}, options);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;44m\x1b[H\x1b[2J\x1b[5;10H\x1b[?25h");
+  EXPECT_EQ(out.substr(0, Clear.size()), Clear);
+  EXPECT_EQ(out.substr(out.size() - 13), "\x1b[5;10H\x1b[?25h");
 
   // An echoed key: the cursor hidden while drawing, shown again behind it.
   screen.at(5, 10) = Cell{'k', 11, false, 5};
@@ -228,38 +249,38 @@ TEST(Renderer, CursorShownOnlyWhenVisible) {
 }
 
 TEST(Renderer, ControlBytesAndEscapeShowAsGlyphs) {
-  RenderState state;
-  std::string out;
-  Screen screen = Filled(Cell{' ', 7, false, 0});
+  Screen blank = Filled(Cell{' ', 7, false, 0});
+  Screen screen = blank;
   const std::uint8_t row[] = {0x1B, 0x07, 0x0D, 0x0A, 0x08, 0x00, 0x7F, 0x9B, 0xCD};
   for (std::size_t i = 0; i < sizeof row; ++i) screen.at(1, static_cast<int>(i) + 1).character = row[i];
-  RenderFrame(out, state, screen, CursorState{}, RenderOptions{});
-  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J" "←•♪◙◘ ⌂¢═");
+  EXPECT_EQ(ChangeFrame(blank, screen), "\x1b[H←•♪◙◘ ⌂¢═");
 }
 
 TEST(Renderer, LinuxConsoleBrightAsBold) {
-  RenderState state;
   RenderOptions options;
   options.colours = ColourStyle::LinuxConsole;
-  std::string out;
-  Screen screen = Filled(Cell{' ', 14, false, 1});
+  Screen blank = Filled(Cell{' ', 14, false, 1});
+  Screen screen = blank;
   screen.at(1, 1) = Cell{'a', 14, false, 1};
   screen.at(1, 2) = Cell{'b', 7, false, 1};
   screen.at(1, 3) = Cell{'c', 8, true, 1};
-  RenderFrame(out, state, screen, CursorState{}, options);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;1;33;44m\x1b[H\x1b[2J" "a\x1b[22;37mb\x1b[1;30;5mc");
+  EXPECT_EQ(ChangeFrame(blank, screen, options), "\x1b[Ha\x1b[22;37mb\x1b[1;30;5mc");
+
+  RenderState state;
+  std::string out;
+  RenderFrame(out, state, blank, CursorState{}, options);
+  const std::string start = Clear + "\x1b[0;1;33;44m ";
+  EXPECT_EQ(out.substr(0, start.size()), start);
 }
 
 TEST(Renderer, AsciiStandInsWithoutUtf8) {
-  RenderState state;
   RenderOptions options;
   options.glyphs = GlyphStyle::Ascii;
-  std::string out;
-  Screen screen = Filled(Cell{' ', 7, false, 0});
+  Screen blank = Filled(Cell{' ', 7, false, 0});
+  Screen screen = blank;
   const std::uint8_t row[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB0, 0xDB, 0x82, 0x1B};
   for (std::size_t i = 0; i < sizeof row; ++i) screen.at(1, static_cast<int>(i) + 1).character = row[i];
-  RenderFrame(out, state, screen, CursorState{}, options);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J" "+=+|##e<");
+  EXPECT_EQ(ChangeFrame(blank, screen, options), "\x1b[H+=+|##e<");
 }
 
 TEST(Renderer, SmallTerminalShowsWhatFitsAndTheNotice) {
@@ -333,7 +354,11 @@ TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererRoundTrip,
                          ::testing::Values(Geometry{25, 80, ColourStyle::Xterm}, Geometry{30, 100, ColourStyle::Xterm},
                                            Geometry{20, 60, ColourStyle::Xterm},
-                                           Geometry{25, 80, ColourStyle::LinuxConsole}));
+                                           Geometry{25, 80, ColourStyle::LinuxConsole}),
+                         [](const auto& test) {
+                           return std::to_string(test.param.columns) + "x" + std::to_string(test.param.rows) +
+                                  (test.param.style == ColourStyle::LinuxConsole ? "_linux" : "");
+                         });
 
 }  // namespace
 }  // namespace lf

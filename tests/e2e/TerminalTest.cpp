@@ -3,19 +3,17 @@
 // send them, the cursor, the bell, other sizes and locales, and the terminal
 // it gives back on every way out.
 #include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/PtyHarness.h"
+#include "tests/support/ScratchFiles.h"
 
 namespace lf::pty {
 namespace {
@@ -26,22 +24,12 @@ using namespace std::chrono_literals;
 // ANSI order on the terminal).
 constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-// A fresh working directory for each test, removed after it.
-struct TempDirectory {
-  std::filesystem::path path;
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lf-terminal-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDirectory() { std::filesystem::remove_all(path); }
-};
-
 class TerminalTest : public ::testing::Test {
  protected:
-  TempDirectory directory;
+  test::ScratchDirectory directory;  // the program's working directory
   PtyOptions options(std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"}) const {
     PtyOptions o;
-    o.workingDirectory = directory.path.string();
+    o.workingDirectory = directory.path().string();
     o.environment = std::move(environment);
     return o;
   }
@@ -108,8 +96,11 @@ TEST_P(KeyForms, ReachTheProgram) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.send(c.key);
   ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
+  std::size_t mark = program.outputSize();
   program.send(Keys::Up);  // an extended key: rejected
-  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
+  // The message shows for a moment only, so it is looked for in the output.
+  ASSERT_TRUE(program.waitFor([&] { return program.output().find("Invalid Selection!", mark) != std::string::npos; }))
+      << program.screenDump();
   program.send("3");
   ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
 }
@@ -169,7 +160,6 @@ TEST_P(Bell, RingsOncePerBuzz) {
   ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:"));
   std::size_t mark = program.outputSize();
   program.send("9");
-  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!"));
   ASSERT_TRUE(program.waitFor([&] { return program.output().find('\a', mark) != std::string::npos; }));
   program.send("2");
   ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (9-12) ?"));

@@ -1,0 +1,429 @@
+// The performance figures of Lanternforge, measured on the real program in a
+// pseudo-terminal of 80 x 25 and printed beside their limits and targets.
+//
+// Times are ratios to the floor (Floor.cpp), a minimal C++ program started and
+// timed in the same way in the same run, so that a busy machine slows both
+// alike.  Counts (bytes, wake-ups, CPU ticks) hold on any machine.  Nothing is
+// asserted: the table is for people, and docs/performance.md explains it.
+//
+// The runs, one after the other:
+//   1. the idle run: the program at its opening screen's key wait for 10 s;
+//   2. five pairs of runs, the floor's and the program's, each started cold,
+//      timed to its first complete screen, typed at, and measured for memory.
+//      The program's run goes through the whole dialogue to "Saved.".
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// ---- settings ----------------------------------------------------------------
+
+constexpr int Runs = 5;                          // runs of each for the medians
+constexpr auto IdleWindow = 10s;                 // the CPU and wake-up window
+constexpr auto Quiet = 25ms;                     // output silent this long is complete
+constexpr auto Patience = 5s;                    // a step that takes longer has failed
+constexpr std::string_view TypedLabel = "Files Uploads";  // typed, then erased key by key
+constexpr std::string_view Backspace = "\x7f";
+constexpr std::string_view Enter = "\r";
+constexpr std::string_view CtrlC = "\x03";
+constexpr std::string_view ShowCursor = "\x1b[?25h";  // sent only while a line is read
+// The names typed at the file-name screen, and the files they give.
+constexpr std::string_view AsciiName = "bench.asc";
+constexpr std::string_view AnsiName = "bench.ans";
+const char* const Environment[] = {"TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
+
+// ---- a program in a pseudo-terminal --------------------------------------------
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;           // our side of its terminal
+  Clock::time_point started; // just before the fork
+  std::string output;        // everything it has written
+};
+
+// Ends the bench on a step that did not happen, with the tail of the output.
+[[noreturn]] void GiveUp(Child& child, const std::string& what) {
+  std::string tail;
+  for (char c : child.output.substr(child.output.size() > 160 ? child.output.size() - 160 : 0))
+    tail += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  std::fprintf(stderr, "bench: %s; the last output was:\n%s\n", what.c_str(), tail.c_str());
+  if (child.pid > 0) kill(child.pid, SIGKILL);
+  std::exit(1);
+}
+
+Child Start(const char* path) {
+  Child child;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  child.started = Clock::now();
+  child.pid = forkpty(&child.master, nullptr, nullptr, &size);
+  if (child.pid == 0) {
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    execve(path, argv, const_cast<char**>(Environment));
+    _exit(127);
+  }
+  if (child.pid < 0) GiveUp(child, "forkpty failed");
+  return child;
+}
+
+void Send(Child& child, std::string_view keys) {
+  if (write(child.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    GiveUp(child, "the terminal took no keys");
+}
+
+// Waits up to `timeout` for output and appends what came; false when nothing
+// came (or the child has closed its terminal).
+bool ReadSome(Child& child, Clock::duration timeout) {
+  pollfd ready{child.master, POLLIN, 0};
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+  if (poll(&ready, 1, static_cast<int>(std::max<decltype(milliseconds)>(milliseconds, 0))) <= 0) return false;
+  char bytes[4096];
+  const ssize_t got = read(child.master, bytes, sizeof bytes);
+  if (got <= 0) return false;
+  child.output.append(bytes, static_cast<std::size_t>(got));
+  return true;
+}
+
+// Reads until the output from `from` on holds `text`; the time it came.
+Clock::time_point AwaitText(Child& child, std::size_t from, std::string_view text) {
+  const auto deadline = Clock::now() + Patience;
+  while (child.output.find(text, from) == std::string::npos)
+    if (!ReadSome(child, deadline - Clock::now())) GiveUp(child, "no \"" + std::string(text) + "\" came");
+  return Clock::now();
+}
+
+// Reads until the child has been silent for `Quiet`; it then waits again.
+void AwaitQuiet(Child& child) {
+  while (ReadSome(child, Quiet)) {
+  }
+}
+
+int Reap(Child& child) {
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  close(child.master);
+  child.pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// One key and the child's whole answer to it.
+struct Answer {
+  double microseconds;  // from the key to the answer's first byte
+  std::string bytes;
+};
+
+Answer Type(Child& child, std::string_view key) {
+  const std::size_t from = child.output.size();
+  const auto sent = Clock::now();
+  Send(child, key);
+  if (!ReadSome(child, Patience)) GiveUp(child, "a key had no answer");
+  const auto first = Clock::now();
+  AwaitQuiet(child);
+  return {std::chrono::duration<double, std::micro>(first - sent).count(), child.output.substr(from)};
+}
+
+// ---- what the kernel knows of a process --------------------------------------
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// utime + stime of the whole process, in clock ticks (fields 14 and 15).
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // from field 3 on
+  std::string field;
+  long ticks = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number)
+    if (number >= 14) ticks += std::stol(field);
+  return ticks;
+}
+
+// The field `name` of every thread's status (or of their schedstat, when
+// `name` is empty: the nanoseconds each has run), summed.
+long long SumOverThreads(pid_t pid, std::string_view name) {
+  long long sum = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+    std::istringstream lines(ReadFile(task.path() / (name.empty() ? "schedstat" : "status")));
+    for (std::string line; std::getline(lines, line);) {
+      if (name.empty()) sum += std::stoll(line);
+      else if (line.starts_with(name)) sum += std::stoll(line.substr(name.size()));
+    }
+  }
+  return sum;
+}
+
+long long VoluntarySwitches(pid_t pid) { return SumOverThreads(pid, "voluntary_ctxt_switches:"); }
+long long CpuNanoseconds(pid_t pid) { return SumOverThreads(pid, ""); }
+
+// The peak resident memory so far (VmHWM), in kB.
+long PeakResidentKb(pid_t pid) {
+  std::istringstream lines(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
+}
+
+// ---- the runs ------------------------------------------------------------------
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Idle {
+  double seconds = 0;
+  long ticks = 0;
+  long long nanoseconds = 0;
+  long long wakeUps = 0;
+  std::vector<double> toggleBytes;  // one entry per burst of output
+  std::string oneToggle;
+};
+
+// The program at the opening screen's key wait, untouched for `IdleWindow`.
+// Each burst of output in the window is one blink toggle.
+Idle MeasureIdle() {
+  Child child = Start(LF_BINARY);
+  AwaitText(child, 0, "_");
+  Idle idle;
+  const long ticks = CpuTicks(child.pid);
+  const long long nanoseconds = CpuNanoseconds(child.pid);
+  const long long wakeUps = VoluntarySwitches(child.pid);
+  const auto begin = Clock::now();
+  while (Clock::now() < begin + IdleWindow) {
+    const std::size_t from = child.output.size();
+    if (!ReadSome(child, begin + IdleWindow - Clock::now())) continue;
+    AwaitQuiet(child);
+    idle.toggleBytes.push_back(static_cast<double>(child.output.size() - from));
+    idle.oneToggle = child.output.substr(from);
+  }
+  idle.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  idle.ticks = CpuTicks(child.pid) - ticks;
+  idle.nanoseconds = CpuNanoseconds(child.pid) - nanoseconds;
+  idle.wakeUps = VoluntarySwitches(child.pid) - wakeUps;
+  kill(child.pid, SIGTERM);
+  Reap(child);
+  return idle;
+}
+
+struct Run {
+  double startMilliseconds = 0;     // from the fork to the first complete screen
+  double screenBytes = 0;           // the bytes up to it, set-up included
+  std::vector<double> keyMicroseconds;
+  std::vector<double> echoBytes, eraseBytes;
+  std::string oneEcho, oneErase;
+  double peakKb = 0;
+};
+
+// The first complete screen ends with the key wait's underscore: the
+// program's title box and "Press any key..._", the floor's one line.
+void MeasureStart(Child& child, Run& run) {
+  const auto arrived = AwaitText(child, 0, "_");
+  run.startMilliseconds = std::chrono::duration<double, std::milli>(arrived - child.started).count();
+  run.screenBytes = static_cast<double>(child.output.find('_') + 1);
+  AwaitQuiet(child);
+}
+
+// Types the label key by key, then erases it key by key.
+void MeasureTyping(Child& child, Run& run) {
+  for (char key : TypedLabel) {
+    Answer answer = Type(child, std::string_view(&key, 1));
+    run.keyMicroseconds.push_back(answer.microseconds);
+    run.echoBytes.push_back(static_cast<double>(answer.bytes.size()));
+    run.oneEcho = answer.bytes;
+  }
+  for (std::size_t erased = 0; erased < TypedLabel.size(); ++erased) {
+    Answer answer = Type(child, Backspace);
+    run.keyMicroseconds.push_back(answer.microseconds);
+    run.eraseBytes.push_back(static_cast<double>(answer.bytes.size()));
+    run.oneErase = answer.bytes;
+  }
+}
+
+Run MeasureFloor() {
+  Run run;
+  Child child = Start(LF_FLOOR);
+  MeasureStart(child, run);
+  MeasureTyping(child, run);
+  run.peakKb = static_cast<double>(PeakResidentKb(child.pid));
+  Send(child, CtrlC);
+  Reap(child);
+  return run;
+}
+
+// Waits for the next line field of the dialogue: the terminal's cursor shown.
+void AwaitField(Child& child, std::size_t from) {
+  AwaitText(child, from, ShowCursor);
+  AwaitQuiet(child);
+}
+
+// One whole dialogue: any key, menu type 1, one selection, its label typed
+// and erased (so an empty label), the two file names, the save.
+Run MeasureProgram() {
+  Run run;
+  Child child = Start(LF_BINARY);
+  MeasureStart(child, run);
+  const std::string opening = child.output.substr(0, static_cast<std::size_t>(run.screenBytes));
+  if (opening.find("Lantern Forge") == std::string::npos || opening.find("Press any key...") == std::string::npos)
+    GiveUp(child, "the opening screen was not complete at its underscore");
+
+  std::size_t from = child.output.size();
+  Send(child, " ");
+  AwaitText(child, from, "Please Select Menu Type:");
+  from = child.output.size();
+  Send(child, "1");
+  AwaitText(child, from, "How many selections");
+  from = child.output.size();
+  Send(child, "1");
+  AwaitField(child, from);
+  MeasureTyping(child, run);
+
+  from = child.output.size();
+  Send(child, Enter);
+  AwaitField(child, from);
+  from = child.output.size();
+  Send(child, std::string(AsciiName) + std::string(Enter));
+  AwaitText(child, from, "ANSI filename.");
+  AwaitField(child, from);
+  Send(child, AnsiName);
+  AwaitQuiet(child);
+  run.peakKb = static_cast<double>(PeakResidentKb(child.pid));
+  Send(child, Enter);
+  if (int status = Reap(child); status != 0) GiveUp(child, "the run ended with status " + std::to_string(status));
+  for (std::string_view name : {AsciiName, AnsiName}) {
+    std::string file(name);
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (!std::filesystem::exists(file)) GiveUp(child, "the run saved no " + file);
+    std::filesystem::remove(file);
+  }
+  return run;
+}
+
+// ---- the table -----------------------------------------------------------------
+
+// The bytes as text: ESC as \e, other control bytes as \xNN.
+std::string Visible(std::string_view bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    text += c == 0x1b ? std::string("\\e") : c < 0x20 || c == 0x7f ? std::string(hex) : std::string(1, char(c));
+  }
+  return text;
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+void Row(const std::string& figure, const std::string& measured, const char* limit, const char* target, bool met) {
+  std::printf("%-44s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), limit, target, met ? "yes" : "NO");
+}
+
+// Median over the runs of each run's median.
+template <typename Field>
+double MedianOfRuns(const std::vector<Run>& runs, Field field) {
+  std::vector<double> medians;
+  for (const Run& run : runs) medians.push_back(Median(run.*field));
+  return Median(medians);
+}
+
+template <typename Field>
+double MedianOfValues(const std::vector<Run>& runs, Field field) {
+  std::vector<double> values;
+  for (const Run& run : runs) values.push_back(run.*field);
+  return Median(values);
+}
+
+void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<Run>& programs) {
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  const double cpuPercent = 100.0 * static_cast<double>(idle.ticks) / static_cast<double>(ticksPerSecond) / idle.seconds;
+  const double exactPercent = 100.0 * static_cast<double>(idle.nanoseconds) / 1e9 / idle.seconds;
+  const double wakeUps = static_cast<double>(idle.wakeUps) / idle.seconds;
+  const double toggle = Median(idle.toggleBytes);
+  const double screen = MedianOfValues(programs, &Run::screenBytes);
+  const double echo = MedianOfRuns(programs, &Run::echoBytes);
+  const double erase = MedianOfRuns(programs, &Run::eraseBytes);
+  const double key = MedianOfRuns(programs, &Run::keyMicroseconds);
+  const double floorKey = MedianOfRuns(floors, &Run::keyMicroseconds);
+  const double start = MedianOfValues(programs, &Run::startMilliseconds);
+  const double floorStart = MedianOfValues(floors, &Run::startMilliseconds);
+  const double peak = MedianOfValues(programs, &Run::peakKb);
+  const double floorPeak = MedianOfValues(floors, &Run::peakKb);
+
+  std::printf("Lanternforge in an 80 x 25 pty: %d runs each (medians), floor lf_floor, idle window %.1f s\n\n", Runs,
+              idle.seconds);
+  std::printf("%-44s %-34s %-14s %-11s %s\n", "figure", "measured", "limit", "target", "met");
+  Row("CPU over 10 s at a key wait", Format("%.3f%% (%.0f ticks; %.4f%% exact)", cpuPercent, double(idle.ticks), exactPercent),
+      "0", "< 0.05%", cpuPercent < 0.05 && exactPercent < 0.05);
+  Row("wake-ups a second while waiting", Format("%.2f", wakeUps), "1 (blink)", "<= 1.1", wakeUps <= 1.1);
+  Row("bytes for one blink toggle", Format("%.0f", toggle), "2 to 9", "<= 9", toggle <= 9);
+  Row("bytes of the first complete opening screen", Format("%.0f", screen), "~860", "<= 1290", screen <= 1290);
+  Row("bytes for one echoed character (label)", Format("%.0f", echo), "1", "<= 4", echo <= 4);
+  Row("bytes for one backspace (label)", Format("%.0f", erase), "3", "<= 6", erase <= 6);
+  Row("key to first output byte (label)", Format("%.2fx (%.0f us; floor %.0f us)", key / floorKey, key, floorKey),
+      "1x floor", "<= 1.5x", key <= 1.5 * floorKey);
+  Row("start to the first complete screen",
+      Format("%.2fx (%.2f ms; floor %.2f ms)", start / floorStart, start, floorStart), "1x floor", "<= 1.5x",
+      start <= 1.5 * floorStart);
+  Row("peak resident memory (VmHWM)",
+      Format("%.2fx (%.1f MB; floor %.1f MB)", peak / floorPeak, peak / 1024, floorPeak / 1024), "1x floor",
+      "<= 1.5x", peak <= 1.5 * floorPeak);
+
+  std::printf("\nBytes sent, as seen (\\e is ESC):\n");
+  std::printf("  one blink toggle:    %s\n", Visible(idle.oneToggle).c_str());
+  std::printf("  one echoed character: %s\n", Visible(programs.back().oneEcho).c_str());
+  std::printf("  one backspace:       %s\n", Visible(programs.back().oneErase).c_str());
+}
+
+}  // namespace
+
+int main() {
+  // The program saves its menu files in its working directory: a fresh one.
+  char directory[] = "/tmp/lanternforge-bench-XXXXXX";
+  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
+    std::perror("bench: no working directory");
+    return 1;
+  }
+  std::printf("bench: measuring (about 20 s)...\n");
+  std::fflush(stdout);
+
+  const Idle idle = MeasureIdle();
+  MeasureFloor();  // unrecorded: the floor, too, is not measured from a cold cache
+  std::vector<Run> floors, programs;
+  for (int run = 0; run < Runs; ++run) {
+    floors.push_back(MeasureFloor());
+    programs.push_back(MeasureProgram());
+  }
+  Report(idle, floors, programs);
+
+  if (chdir("/") == 0) std::filesystem::remove_all(directory);
+  return 0;
+}

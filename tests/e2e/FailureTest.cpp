@@ -1,0 +1,314 @@
+// Saves that fail for real, end to end: the program in an 80 x 25
+// pseudo-terminal, a whole session typed, and the save made to fail by the
+// file system (a missing or unwritable directory, a file-size limit, no free
+// descriptor, an error log that cannot be written).  Each run must end on the
+// error screen with the code and the address of the menu type, append its
+// entry to ERROR.LOG where it can, leave the menu files as far as they got,
+// give the terminal back and exit with status 1.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/SessionTyping.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/support/PtyHarness.h"
+
+namespace lf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using pty::ExitStatus;
+using pty::PtyOptions;
+using pty::PtyProgram;
+
+constexpr int Nobody = 65534;         // user and group without rights to root's files
+constexpr rlim_t FileSizeLimit = 1000;  // above type 1's ASCII file (866), below its ANSI file (1072)
+constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
+
+// ---- what a failed run leaves ----------------------------------------------
+
+// The number in the number format: a blank, the digits, a blank.
+std::string Number(int value) { return " " + std::to_string(value) + " "; }
+
+// Checks one log entry: the banner line, then the error line with the code,
+// the address, a date MM-DD-YYYY and a time HH:MM:SS, each line ended by CR LF.
+void ExpectLogEntry(const std::string& entry, int code, int address) {
+  const std::string errorLine = "-> Error:" + Number(code) + " at address:" + Number(address) + " on ";
+  ASSERT_EQ(entry.substr(0, Banner.size() + errorLine.size()), std::string(Banner) + errorLine);
+  const std::string stamp = entry.substr(Banner.size() + errorLine.size());
+  std::smatch field;
+  ASSERT_TRUE(std::regex_match(stamp, field, std::regex(R"((\d\d)-(\d\d)-(\d\d\d\d) at (\d\d):(\d\d):(\d\d)\r\n)")))
+      << "date and time: " << stamp;
+  auto in = [&](int index, int low, int high) {
+    const int value = std::stoi(field[index].str());
+    return value >= low && value <= high;
+  };
+  EXPECT_TRUE(in(1, 1, 12) && in(2, 1, 31)) << "month and day: " << stamp;
+  EXPECT_TRUE(in(4, 0, 23) && in(5, 0, 59) && in(6, 0, 60)) << "hours, minutes, seconds: " << stamp;
+}
+
+// The size of an entry: 24 bytes of banner line, 49 of the error line around
+// its two numbers, the numbers themselves.
+std::size_t EntrySize(int code, int address) {
+  return Banner.size() + 49 + Number(code).size() + Number(address).size();
+}
+
+// What stands under the name ERROR.LOG, to compare before and after a run.
+std::string LogSnapshot(const fs::path& log) {
+  if (fs::is_directory(log))
+    return "a directory of " + std::to_string(std::distance(fs::directory_iterator(log), {})) + " entries";
+  if (!fs::exists(log)) return "no file";
+  return "a file of: " + ReadFile(log);
+}
+
+// The error screen as the last thing on the terminal: the three rows in grey
+// on black, nothing below them, the cursor visible at row 4, column 1.
+void ExpectErrorScreen(const PtyProgram& program, int code, int address) {
+  EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
+  std::string codeRow = "Error Code:" + Number(code) + " occoured at address:" + Number(address);
+  codeRow.pop_back();  // the blank behind the address, which a row's text does not show
+  EXPECT_EQ(program.rowText(2), codeRow);
+  EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  for (int row = 1; row <= 3; ++row) {
+    const pty::ScreenCell first = program.cell(row, 1);
+    EXPECT_EQ(first.foreground, Palette[7]) << "row " << row;
+    EXPECT_EQ(first.background, Palette[0]) << "row " << row;
+  }
+  EXPECT_EQ(program.cell(25, 80).background, Palette[0]);
+  EXPECT_EQ(program.cursor(), (pty::CursorInfo{4, 1, true}));
+}
+
+// ---- making the file system refuse -------------------------------------------
+
+// The program the harness started: the one child of this test process.
+pid_t ProgramPid() {
+  pid_t found = -1;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t commEnd = line.rfind(')');  // the command name may hold blanks
+    if (commEnd == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + commEnd + 1, " %c %d", &state, &parent) == 2 && parent == getpid() && state != 'Z')
+      found = static_cast<pid_t>(std::stoi(name));
+  }
+  return found;
+}
+
+// The descriptor that the program's next open(2) would get.
+int LowestFreeDescriptor(pid_t pid) {
+  std::set<int> open;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+    open.insert(std::stoi(entry.path().filename().string()));
+  int lowest = 0;
+  while (open.count(lowest)) ++lowest;
+  return lowest;
+}
+
+// Lowers the running program's descriptor limit to the descriptors it holds,
+// so that the next file it opens finds no free handle.  Measured in the
+// running program because what it holds (the terminal, its self-pipe,
+// anything inherited) is its own business.
+void LeaveNoFreeDescriptor(PtyProgram&) {
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0) << "the program's process is not found";
+  const rlimit limit{static_cast<rlim_t>(LowestFreeDescriptor(pid)), static_cast<rlim_t>(LowestFreeDescriptor(pid))};
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << "prlimit";
+}
+
+// The working directory as the program's user finds it.
+struct Setting {
+  const fs::path& dir;
+  PtyOptions& options;
+
+  void runAsNobody() {
+    ASSERT_EQ(chown(dir.c_str(), Nobody, Nobody), 0);
+    options.uid = options.gid = Nobody;
+  }
+};
+
+// ---- the cases ---------------------------------------------------------------
+
+// What ERROR.LOG holds after the run, against what it held before.
+enum class LogOutcome {
+  Appended,     // one new entry behind the old bytes
+  Unchanged,    // the trap could not write it: not a byte more
+  CutAtLimit,   // the entry was cut where the file reached FileSizeLimit
+};
+
+struct SaveFailure {
+  const char* name;
+  int menuType;
+  std::string asciiName;
+  std::string ansiName;
+  void (*prepare)(Setting&);           // the directory, the user and the limits
+  void (*beforeSave)(PtyProgram&);     // at the file-name screen; may be null
+  int errorCode;
+  LogOutcome log;
+  // The menu files as the failure left them, for the typed labels.
+  void (*checkMenus)(const TempDir&, const LabelTable&, int menuType);
+};
+
+void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
+
+// Neither menu file exists anywhere in the working directory.
+void NoMenuFiles(const TempDir& dir, const LabelTable&, int) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path))
+    EXPECT_TRUE(entry.path().filename() == "ERROR.LOG" || entry.is_directory()) << "left behind: " << entry.path();
+}
+
+// The ASCII file complete; the ANSI file holds exactly the bytes below the
+// file-size limit, the start of what it should have held.
+void AsciiCompleteAnsiCut(const TempDir& dir, const LabelTable& labels, int menuType) {
+  const MenuLayout& layout = Layouts[menuType - 1];
+  const std::string ascii = ReadFile(dir.onDisk("menu.asc"));
+  EXPECT_EQ(ascii.size(), layout.asciiBytes);
+  EXPECT_EQ(Difference(ascii, ExpectedAsciiFile(layout.ascii, labels)), "");
+  const std::string ansi = ReadFile(dir.onDisk("menu.ans"));
+  ASSERT_GT(layout.ansiBytes, FileSizeLimit);
+  EXPECT_EQ(ansi.size(), FileSizeLimit);
+  EXPECT_EQ(Difference(ansi, ExpectedAnsiFile(layout.ansi, labels).substr(0, FileSizeLimit)), "");
+}
+
+void NoPreparation(Setting&) {}
+
+// A subdirectory LOCKED that belongs to root; the working directory belongs to
+// the user, so ERROR.LOG can be written there.
+void UnwritableSubdirectory(Setting& s) {
+  ASSERT_NO_FATAL_FAILURE(s.runAsNobody());
+  ASSERT_TRUE(fs::create_directory(s.dir / "LOCKED"));
+  fs::permissions(s.dir / "LOCKED", fs::perms(0755));
+}
+
+void FileSizeLimited(Setting& s) { s.options.limits = {{RLIMIT_FSIZE, FileSizeLimit}}; }
+
+// The limit as before, and a log of earlier entries already 10 bytes short of
+// it: the new entry cannot fit.
+void FileSizeLimitedNearlyFullLog(Setting& s) {
+  FileSizeLimited(s);
+  std::string earlier;
+  while (earlier.size() < FileSizeLimit - 10) earlier += "-> earlier entry\r\n";
+  earlier.resize(FileSizeLimit - 10);
+  std::ofstream(s.dir / "ERROR.LOG", std::ios::binary) << earlier;
+}
+
+// An ERROR.LOG of root's, read-only, holding one earlier entry; the program
+// runs as a user who may write the directory but not the log.
+void ReadOnlyLog(Setting& s) {
+  ASSERT_NO_FATAL_FAILURE(s.runAsNobody());
+  std::ofstream(s.dir / "ERROR.LOG", std::ios::binary) << Banner << "-> Error: 61  at address: 100  on 11-02-1994 at 14:07:33\r\n";
+  fs::permissions(s.dir / "ERROR.LOG", fs::perms(0444));
+}
+
+void LogIsADirectory(Setting& s) { ASSERT_TRUE(fs::create_directory(s.dir / "ERROR.LOG")); }
+
+// clang-format off
+const SaveFailure SaveFailures[] = {
+  // name                      type  ascii name         ansi name   prepare                       before the save        code  log                      menu files
+  { "MissingDirectory",        3,    "nodir/menu.asc",  "menu.ans", NoPreparation,                nullptr,               76,   LogOutcome::Appended,    NoMenuFiles          },
+  { "UnwritableDirectory",     2,    "locked/menu.asc", "menu.ans", UnwritableSubdirectory,       nullptr,               75,   LogOutcome::Appended,    NoMenuFiles          },
+  { "FileSizeLimitInAnsiFile", 1,    "menu.asc",        "menu.ans", FileSizeLimited,              nullptr,               61,   LogOutcome::Appended,    AsciiCompleteAnsiCut },
+  { "FileSizeLimitCutsTheLog", 1,    "menu.asc",        "menu.ans", FileSizeLimitedNearlyFullLog, nullptr,               61,   LogOutcome::CutAtLimit,  AsciiCompleteAnsiCut },
+  { "TooManyOpenFiles",        4,    "menu.asc",        "menu.ans", NoPreparation,                LeaveNoFreeDescriptor, 67,   LogOutcome::Unchanged,   NoMenuFiles          },
+  { "ReadOnlyLog",             5,    "nodir/menu.asc",  "menu.ans", ReadOnlyLog,                  nullptr,               76,   LogOutcome::Unchanged,   NoMenuFiles          },
+  { "LogIsADirectory",         6,    "nodir/menu.asc",  "menu.ans", LogIsADirectory,              nullptr,               76,   LogOutcome::Unchanged,   NoMenuFiles          },
+};
+// clang-format on
+
+class FailingSave : public ::testing::TestWithParam<SaveFailure> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
+  const SaveFailure& failure = GetParam();
+  const Session& session = SessionOfType(failure.menuType);
+  const int address = 100 * failure.menuType;
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  Setting setting{dir.path, options};
+  ASSERT_NO_FATAL_FAILURE(failure.prepare(setting));
+  const fs::path log = dir.path / "ERROR.LOG";
+  const std::string logBefore = LogSnapshot(log);
+  const std::string bytesBefore = fs::is_regular_file(log) ? ReadFile(log) : "";
+
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, session));
+  if (failure.beforeSave) {
+    ASSERT_NO_FATAL_FAILURE(failure.beforeSave(program));
+  }
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, failure.asciiName, failure.ansiName));
+
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
+  EXPECT_EQ(*exit, ExitStatus::exited(1));
+  ExpectErrorScreen(program, failure.errorCode, address);
+  EXPECT_TRUE(program.terminalRestored());
+
+  switch (failure.log) {
+    case LogOutcome::Appended: {
+      ASSERT_TRUE(fs::is_regular_file(log));
+      const std::string bytesAfter = ReadFile(log);
+      ASSERT_EQ(bytesAfter.substr(0, bytesBefore.size()), bytesBefore) << "what the log held was changed";
+      const std::string entry = bytesAfter.substr(bytesBefore.size());
+      EXPECT_EQ(entry.size(), EntrySize(failure.errorCode, address));
+      ExpectLogEntry(entry, failure.errorCode, address);
+      break;
+    }
+    case LogOutcome::Unchanged:
+      EXPECT_EQ(LogSnapshot(log), logBefore);
+      break;
+    case LogOutcome::CutAtLimit:
+      // The banner line's first write stops at the limit; the trap then ends.
+      EXPECT_EQ(ReadFile(log), bytesBefore + std::string(Banner.substr(0, FileSizeLimit - bytesBefore.size())));
+      break;
+  }
+  failure.checkMenus(dir, TypedLabels(session.count), failure.menuType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailingSave, ::testing::ValuesIn(SaveFailures),
+                         [](const ::testing::TestParamInfo<SaveFailure>& failure) { return failure.param.name; });
+
+// Two failing runs in one directory: the second entry goes behind the first,
+// which stays byte for byte as it was.
+TEST(FailingRuns, AppendOneEntryEachAndKeepTheFirst) {
+  TempDir dir;
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  const fs::path log = dir.path / "ERROR.LOG";
+  struct Run {
+    int menuType;
+    std::string asciiName;
+  };
+  const Run runs[] = {{3, "nodir/menu.asc"}, {1, "nodir/menu.asc"}};
+  std::string before;
+  for (const Run& run : runs) {
+    PtyProgram program(options);
+    ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(run.menuType), run.asciiName, "menu.ans"));
+    ASSERT_EQ(program.waitExit(), ExitStatus::exited(1)) << program.screenDump();
+    ExpectErrorScreen(program, 76, 100 * run.menuType);
+    const std::string after = ReadFile(log);
+    ASSERT_EQ(after.substr(0, before.size()), before) << "an earlier entry was changed";
+    ExpectLogEntry(after.substr(before.size()), 76, 100 * run.menuType);
+    before = after;
+  }
+  EXPECT_EQ(before.size(), 2 * EntrySize(76, 100));
+}
+
+}  // namespace
+}  // namespace lf::test

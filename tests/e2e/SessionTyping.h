@@ -1,0 +1,106 @@
+// A whole run typed into the real program: the keys of each screen, each sent
+// once its screen is up, and the labels the menu files then hold.  Shared by
+// the end-to-end tests of the ways a run ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "menufile/MenuModel.h"
+#include "tests/support/PtyHarness.h"
+
+namespace lf::test {
+
+// The terminal's palette index of a screen colour (CGA order on the screen,
+// ANSI order on the terminal).
+inline constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// A menu type and the count typed for it.
+struct Session {
+  int menuType;
+  std::string_view rangeText;  // as the count prompt shows it
+  std::string_view countKeys;  // the keys that give `count`
+  int count;
+};
+
+inline void PrintTo(const Session& s, std::ostream* out) { *out << "type " << s.menuType << ", count " << s.count; }
+
+// clang-format off
+// The smallest count of each menu type.
+inline constexpr Session SmallestSession[] = {
+  // type  range     keys    count
+  {  1,    "1-8",    "1",    1  },
+  {  2,    "9-12",   "9\r",  9  },
+  {  3,    "13-16",  "13",   13 },
+  {  4,    "17-20",  "17",   17 },
+  {  5,    "21-26",  "21",   21 },
+  {  6,    "27-30",  "27",   27 },
+};
+// clang-format on
+
+inline const Session& SessionOfType(int menuType) { return SmallestSession[menuType - 1]; }
+
+// The label typed for selection k.
+inline std::string TypedLabel(int k) { return "Selection " + std::to_string(k); }
+
+// The LabelTable of a run that typed `count` labels.
+inline LabelTable TypedLabels(int count) {
+  LabelTable labels{};
+  for (int k = 1; k <= count; ++k) labels[static_cast<std::size_t>(k - 1)] = TypedLabel(k);
+  return labels;
+}
+
+// The row of selection k's prompt on its page of six.
+inline int PromptRow(int k) { return 3 * ((k - 1) % 6 + 1) + 1; }
+
+// Any key on the title screen, the menu type and the count; returns at the
+// first label prompt.
+inline void TypeTypeAndCount(pty::PtyProgram& program, const Session& s) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send("x");
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
+  program.send(std::to_string(s.menuType));
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (" + std::string(s.rangeText) + ") ?"))
+      << program.screenDump();
+  program.send(s.countKeys);
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(PromptRow(1)) == "Please Enter Selection # 1"; }))
+      << program.screenDump();
+}
+
+// The labels of selections 1 to `count`; returns at the ASCII file name.
+inline void TypeLabels(pty::PtyProgram& program, int count) {
+  for (int k = 1; k <= count; ++k) {
+    const std::string prompt = "Please Enter Selection # " + std::to_string(k);
+    ASSERT_TRUE(program.waitFor([&] { return program.rowText(PromptRow(k)) == prompt; }))
+        << "selection " << k << "\n" << program.screenDump();
+    program.send(TypedLabel(k) + "\r");
+  }
+  ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
+}
+
+// The two file names; the save starts with the last Enter.
+inline void TypeFileNames(pty::PtyProgram& program, std::string_view asciiName, std::string_view ansiName) {
+  ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
+  program.send(std::string(asciiName) + "\r");
+  ASSERT_TRUE(program.waitForText(6, "Please Enter ANSI filename.")) << program.screenDump();
+  program.send(std::string(ansiName) + "\r");
+}
+
+// From the title screen to the file-name screen.
+inline void TypeUpToFileNames(pty::PtyProgram& program, const Session& s) {
+  ASSERT_NO_FATAL_FAILURE(TypeTypeAndCount(program, s));
+  ASSERT_NO_FATAL_FAILURE(TypeLabels(program, s.count));
+}
+
+// A whole run, up to the start of the save.
+inline void TypeSession(pty::PtyProgram& program, const Session& s, std::string_view asciiName,
+                        std::string_view ansiName) {
+  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, s));
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, asciiName, ansiName));
+}
+
+}  // namespace lf::test
