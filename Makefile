@@ -31,3 +31,19 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) build-sanitize
+
+# The program and its manual page under PREFIX; DESTDIR stages them elsewhere
+# (make install DESTDIR=/tmp/stage, or PREFIX=~/.local without root).
+PREFIX ?= /usr/local
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package: $(BUILD)/lanternforge_1.0.0_amd64.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The pictures in docs/images, made again from a real session of the program.
+.PHONY: pictures
+pictures: build
+	@BUILD=$(BUILD) tools/pictures.sh

@@ -6,11 +6,15 @@
 // alike.  Counts (bytes, wake-ups, CPU ticks) hold on any machine.  Nothing is
 // asserted: the table is for people, and docs/performance.md explains it.
 //
+// Usage: bench_Performance [program]; the program measured is LF_BINARY unless
+// another build of it is named.
+//
 // The runs, one after the other:
 //   1. the idle run: the program at its opening screen's key wait for 10 s;
-//   2. five pairs of runs, the floor's and the program's, each started cold,
-//      timed to its first complete screen, typed at, and measured for memory.
-//      The program's run goes through the whole dialogue to "Saved.".
+//   2. five pairs of runs, the floor's and the program's side by side: each
+//      timed from its start to its first complete screen, typed at in turn
+//      (a label typed and erased), and measured for memory; the program's
+//      run goes on through the whole dialogue to "Saved.".
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -48,6 +52,8 @@ constexpr std::string_view ShowCursor = "\x1b[?25h";  // sent only while a line 
 constexpr std::string_view AsciiName = "bench.asc";
 constexpr std::string_view AnsiName = "bench.ans";
 const char* const Environment[] = {"TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
+
+const char* Program = LF_BINARY;  // the program measured
 
 // ---- a program in a pseudo-terminal --------------------------------------------
 
@@ -208,7 +214,7 @@ struct Idle {
 // The program at the opening screen's key wait, untouched for `IdleWindow`.
 // Each burst of output in the window is one blink toggle.
 Idle MeasureIdle() {
-  Child child = Start(LF_BINARY);
+  Child child = Start(Program);
   AwaitText(child, 0, "_");
   Idle idle;
   const long ticks = CpuTicks(child.pid);
@@ -240,40 +246,47 @@ struct Run {
   double peakKb = 0;
 };
 
-// The first complete screen ends with the key wait's underscore: the
-// program's title box and "Press any key..._", the floor's one line.
-void MeasureStart(Child& child, Run& run) {
-  const auto arrived = AwaitText(child, 0, "_");
-  run.startMilliseconds = std::chrono::duration<double, std::milli>(arrived - child.started).count();
-  run.screenBytes = static_cast<double>(child.output.find('_') + 1);
-  AwaitQuiet(child);
-}
-
-// Types the label key by key, then erases it key by key.
-void MeasureTyping(Child& child, Run& run) {
-  for (char key : TypedLabel) {
-    Answer answer = Type(child, std::string_view(&key, 1));
-    run.keyMicroseconds.push_back(answer.microseconds);
-    run.echoBytes.push_back(static_cast<double>(answer.bytes.size()));
-    run.oneEcho = answer.bytes;
-  }
-  for (std::size_t erased = 0; erased < TypedLabel.size(); ++erased) {
-    Answer answer = Type(child, Backspace);
-    run.keyMicroseconds.push_back(answer.microseconds);
-    run.eraseBytes.push_back(static_cast<double>(answer.bytes.size()));
-    run.oneErase = answer.bytes;
-  }
-}
-
-Run MeasureFloor() {
+// A child and what was measured of it.
+struct Seat {
+  Child child;
   Run run;
-  Child child = Start(LF_FLOOR);
-  MeasureStart(child, run);
-  MeasureTyping(child, run);
-  run.peakKb = static_cast<double>(PeakResidentKb(child.pid));
-  Send(child, CtrlC);
-  Reap(child);
-  return run;
+};
+
+// Starts the child and waits for its first complete screen, which ends with
+// the key wait's underscore: the program's title box and "Press any key...",
+// the floor's one line.
+Seat Sit(const char* path) {
+  Seat seat{Start(path), {}};
+  const auto arrived = AwaitText(seat.child, 0, "_");
+  seat.run.startMilliseconds = std::chrono::duration<double, std::milli>(arrived - seat.child.started).count();
+  seat.run.screenBytes = static_cast<double>(seat.child.output.find('_') + 1);
+  AwaitQuiet(seat.child);
+  return seat;
+}
+
+void TypeAndRecord(Seat& seat, std::string_view key, std::vector<double> Run::*bytes, std::string Run::*sample) {
+  const Answer answer = Type(seat.child, key);
+  seat.run.keyMicroseconds.push_back(answer.microseconds);
+  (seat.run.*bytes).push_back(static_cast<double>(answer.bytes.size()));
+  seat.run.*sample = answer.bytes;
+}
+
+// Types the label key by key, then erases it key by key, each key to both in
+// turn (the first of the two alternating), so that the floor and the program
+// are timed under the same load.
+void TypeAtBoth(Seat& floor, Seat& program) {
+  std::vector<std::string_view> keys;
+  for (const char& key : TypedLabel) keys.push_back(std::string_view(&key, 1));
+  keys.insert(keys.end(), TypedLabel.size(), Backspace);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const bool erase = i >= TypedLabel.size();
+    auto bytes = erase ? &Run::eraseBytes : &Run::echoBytes;
+    auto sample = erase ? &Run::oneErase : &Run::oneEcho;
+    Seat& first = i % 2 ? floor : program;
+    Seat& second = i % 2 ? program : floor;
+    TypeAndRecord(first, keys[i], bytes, sample);
+    TypeAndRecord(second, keys[i], bytes, sample);
+  }
 }
 
 // Waits for the next line field of the dialogue: the terminal's cursor shown.
@@ -282,16 +295,12 @@ void AwaitField(Child& child, std::size_t from) {
   AwaitQuiet(child);
 }
 
-// One whole dialogue: any key, menu type 1, one selection, its label typed
-// and erased (so an empty label), the two file names, the save.
-Run MeasureProgram() {
-  Run run;
-  Child child = Start(LF_BINARY);
-  MeasureStart(child, run);
-  const std::string opening = child.output.substr(0, static_cast<std::size_t>(run.screenBytes));
+// From the opening screen to the label field of selection 1: any key, menu
+// type 1, one selection.
+void OpenLabelField(Child& child) {
+  const std::string opening = child.output.substr(0, child.output.find('_'));
   if (opening.find("Lantern Forge") == std::string::npos || opening.find("Press any key...") == std::string::npos)
     GiveUp(child, "the opening screen was not complete at its underscore");
-
   std::size_t from = child.output.size();
   Send(child, " ");
   AwaitText(child, from, "Please Select Menu Type:");
@@ -301,9 +310,13 @@ Run MeasureProgram() {
   from = child.output.size();
   Send(child, "1");
   AwaitField(child, from);
-  MeasureTyping(child, run);
+}
 
-  from = child.output.size();
+// From the label field (left empty) to the end of the run: the two file
+// names and the save.  The peak memory is read just before the last Enter.
+void FinishDialogue(Seat& seat) {
+  Child& child = seat.child;
+  std::size_t from = child.output.size();
   Send(child, Enter);
   AwaitField(child, from);
   from = child.output.size();
@@ -312,7 +325,7 @@ Run MeasureProgram() {
   AwaitField(child, from);
   Send(child, AnsiName);
   AwaitQuiet(child);
-  run.peakKb = static_cast<double>(PeakResidentKb(child.pid));
+  seat.run.peakKb = static_cast<double>(PeakResidentKb(child.pid));
   Send(child, Enter);
   if (int status = Reap(child); status != 0) GiveUp(child, "the run ended with status " + std::to_string(status));
   for (std::string_view name : {AsciiName, AnsiName}) {
@@ -321,7 +334,22 @@ Run MeasureProgram() {
     if (!std::filesystem::exists(file)) GiveUp(child, "the run saved no " + file);
     std::filesystem::remove(file);
   }
-  return run;
+}
+
+// One run of each, side by side: both started (the first of the two
+// alternating with `floorFirst`), both typed at, the floor ended with Ctrl-C
+// and the program taken through the whole dialogue to "Saved.".
+std::pair<Run, Run> MeasurePair(bool floorFirst) {
+  Seat floor, program;
+  if (floorFirst) floor = Sit(LF_FLOOR), program = Sit(Program);
+  else program = Sit(Program), floor = Sit(LF_FLOOR);
+  OpenLabelField(program.child);
+  TypeAtBoth(floor, program);
+  floor.run.peakKb = static_cast<double>(PeakResidentKb(floor.child.pid));
+  Send(floor.child, CtrlC);
+  Reap(floor.child);
+  FinishDialogue(program);
+  return {floor.run, program.run};
 }
 
 // ---- the table -----------------------------------------------------------------
@@ -378,8 +406,8 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
   const double peak = MedianOfValues(programs, &Run::peakKb);
   const double floorPeak = MedianOfValues(floors, &Run::peakKb);
 
-  std::printf("Lanternforge in an 80 x 25 pty: %d runs each (medians), floor lf_floor, idle window %.1f s\n\n", Runs,
-              idle.seconds);
+  std::printf("%s in an 80 x 25 pty: %d runs each (medians), floor %s, idle window %.1f s\n\n", Program, Runs,
+              LF_FLOOR, idle.seconds);
   std::printf("%-44s %-34s %-14s %-11s %s\n", "figure", "measured", "limit", "target", "met");
   Row("CPU over 10 s at a key wait", Format("%.3f%% (%.0f ticks; %.4f%% exact)", cpuPercent, double(idle.ticks), exactPercent),
       "0", "< 0.05%", cpuPercent < 0.05 && exactPercent < 0.05);
@@ -405,7 +433,9 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static std::string named;  // made absolute: the runs start in another directory
+  if (argc > 1) Program = (named = std::filesystem::absolute(argv[1]).string()).c_str();
   // The program saves its menu files in its working directory: a fresh one.
   char directory[] = "/tmp/lanternforge-bench-XXXXXX";
   if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
@@ -416,11 +446,12 @@ int main() {
   std::fflush(stdout);
 
   const Idle idle = MeasureIdle();
-  MeasureFloor();  // unrecorded: the floor, too, is not measured from a cold cache
+  MeasurePair(true);  // unrecorded: neither is measured from a cold cache
   std::vector<Run> floors, programs;
   for (int run = 0; run < Runs; ++run) {
-    floors.push_back(MeasureFloor());
-    programs.push_back(MeasureProgram());
+    auto [floor, program] = MeasurePair(run % 2 == 0);
+    floors.push_back(floor);
+    programs.push_back(program);
   }
   Report(idle, floors, programs);
 

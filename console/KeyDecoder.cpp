@@ -56,6 +56,23 @@ constexpr ExtendedKey ExtendedKeys[] = {
 // The Linux console sends F1-F5 as ESC [ [ A to ESC [ [ E.
 constexpr int LinuxFunctionKeys[] = {59, 60, 61, 62, 63};
 
+// clang-format off
+// The UTF-8 lead bytes: how many bytes follow, the least code point the
+// sequence may encode (anything less is an overlong form) and the lead's bits.
+struct Utf8Lead {
+  std::uint8_t first, last;
+  int continuations;
+  char32_t smallest;
+  std::uint8_t bits;
+};
+constexpr Utf8Lead Utf8Leads[] = {
+  // first  last  follow  smallest  bits
+  { 0xC2,   0xDF,   1,      0x80,   0x1F },
+  { 0xE0,   0xEF,   2,     0x800,   0x0F },
+  { 0xF0,   0xF4,   3,   0x10000,   0x07 },
+};
+// clang-format on
+
 constexpr int BracketedPasteStart = 200;
 constexpr int BracketedPasteEnd = 201;
 constexpr std::size_t MaxParameterBytes = 16;
@@ -236,17 +253,16 @@ void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
     push(std::string(1, static_cast<char>(byte)));
     return;
   }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    continuations_ = 1, smallest_ = 0x80, codepoint_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    continuations_ = 2, smallest_ = 0x800, codepoint_ = byte & 0x0F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    continuations_ = 3, smallest_ = 0x10000, codepoint_ = byte & 0x07;
-  } else {
-    return;  // not a lead byte
+  for (const Utf8Lead& lead : Utf8Leads) {
+    if (byte < lead.first || byte > lead.last) continue;
+    continuations_ = lead.continuations;
+    smallest_ = lead.smallest;
+    codepoint_ = byte & lead.bits;
+    mode_ = Mode::Utf8;
+    lastByte_ = now;
+    return;
   }
-  mode_ = Mode::Utf8;
-  lastByte_ = now;
+  // Not a lead byte: dropped.
 }
 
 void KeyDecoder::finishCsi(std::uint8_t final) {

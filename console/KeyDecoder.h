@@ -63,7 +63,7 @@ struct KeyDecoder {
   int continuations_ = 0;      // continuation bytes still to come
   char32_t smallest_ = 0;      // least code point the lead byte may encode
   SteadyTime lastByte_{};      // when the unfinished part last grew
-  SteadyTime carriageReturn_{};// when the last byte, a CR, came (LF right after it is dropped)
+  SteadyTime carriageReturn_{};  // when the last CR came: an LF right after it is dropped
   bool afterCarriageReturn_ = false;
   bool interrupted_ = false;
   std::deque<std::string> keys_;

@@ -15,12 +15,14 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/support/PtyHarness.h"
+#include <vterm.h>
 
 extern char** environ;
 
@@ -104,27 +106,48 @@ void HangUpInALabel(PtyProgram& program) {
   program.hangUp();
 }
 
+// Whether `row` of an 80 x 25 terminal showed `text` at some moment while it
+// received `output`: the output is replayed into an emulator of its own, byte
+// by byte, since a screen that is replaced at once never stays long enough to
+// be seen by the harness.
+bool ShownAtSomeMoment(const std::string& output, int row, std::string_view text) {
+  VTerm* vt = vterm_new(25, 80);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  bool shown = false;
+  char rowText[4 * 80 + 1];
+  for (std::size_t at = 0; at < output.size() && !shown; ++at) {
+    vterm_input_write(vt, output.data() + at, 1);
+    const std::size_t length = vterm_screen_get_text(screen, rowText, sizeof rowText - 1, VTermRect{row - 1, row, 0, 80});
+    shown = std::string_view(rowText, length).find(text) != std::string_view::npos;
+  }
+  vterm_free(vt);
+  return shown;
+}
+
 struct WayOut {
   const char* name;
   void (*act)(PtyProgram&);
   int exitStatus;
   std::vector<std::string> left;  // what the run leaves in its directory
+  bool terminalLeft;              // false: the terminal hung up, nothing to give back
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
 // clang-format off
 const WayOut WaysOut[] = {
-  // name                    act                    status  left in the directory
-  { "Saved",                 Saved,                 0,      {"MENU.ANS", "MENU.ASC"} },
-  { "ErrorTrap",             ErrorTrap,             1,      {"ERROR.LOG"} },
-  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {} },
-  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {} },
-  { "CtrlCInALabel",         CtrlCInALabel,         130,    {} },
-  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {} },
-  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {} },
-  { "SigtermInALabel",       SigtermInALabel,       143,    {} },
-  { "HangUpInALabel",        HangUpInALabel,        129,    {} },
+  // name                    act                    status  left in the directory      terminal left
+  { "Saved",                 Saved,                 0,      {"MENU.ANS", "MENU.ASC"},  true  },
+  { "ErrorTrap",             ErrorTrap,             1,      {"ERROR.LOG"},             true  },
+  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                        true  },
+  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                        true  },
+  { "CtrlCInALabel",         CtrlCInALabel,         130,    {},                        true  },
+  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {},                        true  },
+  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {},                        true  },
+  { "SigtermInALabel",       SigtermInALabel,       143,    {},                        true  },
+  { "HangUpInALabel",        HangUpInALabel,        129,    {},                        false },
 };
 // clang-format on
 
@@ -143,12 +166,165 @@ TEST_P(RunEnds, WithItsExitStatusAndItsTrace) {
   ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(way.exitStatus));
   EXPECT_EQ(Left(dir.path), way.left);
-  EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
-  { FILE* f = std::fopen(("/tmp/out-" + std::string(way.name)).c_str(), "wb"); std::fwrite(program.output().data(), 1, program.output().size(), f); std::fclose(f); }
+  if (way.terminalLeft) {
+    EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RunEnds, ::testing::ValuesIn(WaysOut),
                          [](const ::testing::TestParamInfo<WayOut>& way) { return way.param.name; });
+
+// Status 0 comes after "Saved." was on the screen and both files are whole.
+TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
+  TempDir dir;
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(Saved(program));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  EXPECT_TRUE(ShownAtSomeMoment(program.output(), 9, "Saved.")) << "\"Saved.\" never stood on row 9";
+  const LabelTable labels = TypedLabels(TypeOne.count);
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+}
+
+// ---- outside a terminal ------------------------------------------------------
+
+struct Outcome {
+  std::optional<int> status;  // nullopt: killed, or still running after the time-out
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with `arguments` in `dir`, standard input from /dev/null
+// and standard output and error into pipes; gives up and kills it after a
+// generous time-out.
+Outcome RunWithoutTerminal(const std::vector<std::string>& arguments, const fs::path& dir) {
+  int outPipe[2], errPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<std::string> words{LF_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, LF_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+
+  Outcome outcome;
+  const auto deadline = std::chrono::steady_clock::now() + pty::DefaultTimeout;
+  std::string* into[2] = {&outcome.out, &outcome.err};
+  pollfd ends[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  while (spawned == 0 && (ends[0].fd >= 0 || ends[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+    if (poll(ends, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      char bytes[4096];
+      const ssize_t got = read(ends[i].fd, bytes, sizeof bytes);
+      if (got > 0) {
+        into[i]->append(bytes, static_cast<std::size_t>(got));
+      } else {
+        ends[i].fd = -1;  // the end of this stream
+      }
+    }
+  }
+  close(outPipe[0]);
+  close(errPipe[0]);
+  if (spawned != 0) return outcome;
+  if (ends[0].fd >= 0 || ends[1].fd >= 0) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  return outcome;
+}
+
+// One line: text, then a single line feed at its end.
+bool OneLine(const std::string& text) {
+  return text.size() > 1 && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+struct CommandLine {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitStatus;
+  const char* out;   // standard output, or what it starts with
+  bool outWhole;     // `out` is all of standard output
+  bool errorLine;    // one line on standard error; otherwise it stays empty
+};
+
+void PrintTo(const CommandLine& line, std::ostream* out) { *out << line.name; }
+
+// clang-format off
+const CommandLine CommandLines[] = {
+  // name               arguments                 status  standard output              whole  error line
+  { "Version",          {"--version"},            0,      "Lanternforge V.1.00\n",     true,  false },
+  { "Help",             {"--help"},               0,      "Usage: lanternforge",       false, false },
+  { "UnknownOption",    {"--colour"},             2,      "",                          true,  true  },
+  { "UnknownWord",      {"menu.asc"},             2,      "",                          true,  true  },
+  { "EmptyArgument",    {""},                     2,      "",                          true,  true  },
+  { "ExtraArgument",    {"--version", "extra"},   2,      "",                          true,  true  },
+  { "NoTerminal",       {},                       2,      "",                          true,  true  },
+};
+// clang-format on
+
+class StartedWithoutTerminal : public ::testing::TestWithParam<CommandLine> {
+ protected:
+  TempDir dir;
+};
+
+// Without a terminal on standard input only the command line is answered:
+// the run itself refuses to start, with one line on standard error, and
+// nothing reaches the disk.
+TEST_P(StartedWithoutTerminal, AnswersTheCommandLineOrRefusesInOneLine) {
+  const CommandLine& line = GetParam();
+  const Outcome outcome = RunWithoutTerminal(line.arguments, dir.path);
+  ASSERT_TRUE(outcome.status) << "killed, or still running after the time-out";
+  EXPECT_EQ(*outcome.status, line.exitStatus);
+  if (line.outWhole) {
+    EXPECT_EQ(outcome.out, line.out);
+  } else {
+    EXPECT_EQ(outcome.out.substr(0, std::string_view(line.out).size()), line.out);
+  }
+  if (line.errorLine) {
+    EXPECT_TRUE(OneLine(outcome.err)) << "standard error: " << outcome.err;
+    for (const std::string& argument : line.arguments) {
+      if (argument != "--version") {
+        EXPECT_NE(outcome.err.find("'" + argument + "'"), std::string::npos) << "names no argument: " << outcome.err;
+      }
+    }
+  } else {
+    EXPECT_EQ(outcome.err, "");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, StartedWithoutTerminal, ::testing::ValuesIn(CommandLines),
+                         [](const ::testing::TestParamInfo<CommandLine>& line) { return line.param.name; });
+
+// --help names both options, and lists the exit status of every way a run
+// ends, each at the start of a line.
+TEST(CommandLine, HelpNamesTheOptionsAndTheExitStatuses) {
+  TempDir dir;
+  const std::string help = RunWithoutTerminal({"--help"}, dir.path).out;
+  for (const char* option : {"--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << "--help does not mention " << option << ":\n" << help;
+  std::vector<std::string> firstWords;
+  std::istringstream lines(help);
+  for (std::string line, word; std::getline(lines, line);)
+    if (std::istringstream(line) >> word) firstWords.push_back(word);
+  for (const char* status : {"0", "1", "2", "129", "130", "143"})
+    EXPECT_NE(std::find(firstWords.begin(), firstWords.end(), status), firstWords.end())
+        << "--help lists no exit status " << status << ":\n" << help;
+}
 
 }  // namespace
 }  // namespace lf::test

@@ -148,7 +148,9 @@ class PtyProgram {
 
   // The terminal's state: whether the program left it as it found it.  The
   // harness keeps its own descriptor of the pty's slave side, so the termios
-  // settings can be read after the program has ended.
+  // settings can be read after the program has ended.  Not after hangUp: a
+  // hung-up terminal is gone, the kernel refuses to read its settings (EIO)
+  // and currentTermios() gives all zeros; there is nothing left to restore.
   termios initialTermios() const { return initialTermios_; }
   termios currentTermios() const;
   // The last setting the program made of DEC private mode `mode` (7
