@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +56,7 @@ constexpr std::string_view AnsiName = "bench.ans";
 const char* const Environment[] = {"TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
 
 const char* Program = LF_BINARY;  // the program measured
+char WorkingDirectory[] = "/tmp/lanternforge-bench-XXXXXX";  // where the runs save their menus
 
 // ---- a program in a pseudo-terminal --------------------------------------------
 
@@ -71,6 +74,8 @@ struct Child {
     tail += c == '\x1b' ? std::string("\\e") : std::string(1, c);
   std::fprintf(stderr, "bench: %s; the last output was:\n%s\n", what.c_str(), tail.c_str());
   if (child.pid > 0) kill(child.pid, SIGKILL);
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkingDirectory, ignored);
   std::exit(1);
 }
 
@@ -426,9 +431,9 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
       "<= 1.5x", peak <= 1.5 * floorPeak);
 
   std::printf("\nBytes sent, as seen (\\e is ESC):\n");
-  std::printf("  one blink toggle:    %s\n", Visible(idle.oneToggle).c_str());
-  std::printf("  one echoed character: %s\n", Visible(programs.back().oneEcho).c_str());
-  std::printf("  one backspace:       %s\n", Visible(programs.back().oneErase).c_str());
+  std::printf("  one blink toggle      %s\n", Visible(idle.oneToggle).c_str());
+  std::printf("  one echoed character  %s\n", Visible(programs.back().oneEcho).c_str());
+  std::printf("  one backspace         %s\n", Visible(programs.back().oneErase).c_str());
 }
 
 }  // namespace
@@ -437,8 +442,7 @@ int main(int argc, char** argv) {
   static std::string named;  // made absolute: the runs start in another directory
   if (argc > 1) Program = (named = std::filesystem::absolute(argv[1]).string()).c_str();
   // The program saves its menu files in its working directory: a fresh one.
-  char directory[] = "/tmp/lanternforge-bench-XXXXXX";
-  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
+  if (mkdtemp(WorkingDirectory) == nullptr || chdir(WorkingDirectory) != 0) {
     std::perror("bench: no working directory");
     return 1;
   }
@@ -455,6 +459,6 @@ int main(int argc, char** argv) {
   }
   Report(idle, floors, programs);
 
-  if (chdir("/") == 0) std::filesystem::remove_all(directory);
+  if (chdir("/") == 0) std::filesystem::remove_all(WorkingDirectory);
   return 0;
 }

@@ -86,6 +86,8 @@ struct KeyCase {
   std::string key;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name << " on " << c.term; }
+
 class KeyForms : public TerminalTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Any key at "Press any key...", in whichever form the terminal sends it,
@@ -150,6 +152,8 @@ struct BellCase {
   const char* term;
   std::string ring;  // what the rejection's Buzz sends
 };
+
+void PrintTo(const BellCase& c, std::ostream* out) { *out << c.term; }
 
 class Bell : public TerminalTest, public ::testing::WithParamInterface<BellCase> {};
 
@@ -279,6 +283,8 @@ void AtTheTitle(PtyProgram& program, int signal) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.signal(signal);
 }
+
+void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
 
 class WaysOut : public TerminalTest, public ::testing::WithParamInterface<WayOut> {};
 
