@@ -380,14 +380,15 @@ void Row(const std::string& figure, const std::string& measured, const char* lim
   std::printf("%-44s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), limit, target, met ? "yes" : "NO");
 }
 
-// Median over the runs of each run's median.
+// The median of the samples of every run together.
 template <typename Field>
-double MedianOfRuns(const std::vector<Run>& runs, Field field) {
-  std::vector<double> medians;
-  for (const Run& run : runs) medians.push_back(Median(run.*field));
-  return Median(medians);
+double MedianOfSamples(const std::vector<Run>& runs, Field field) {
+  std::vector<double> samples;
+  for (const Run& run : runs) samples.insert(samples.end(), (run.*field).begin(), (run.*field).end());
+  return Median(samples);
 }
 
+// The median of one value of each run.
 template <typename Field>
 double MedianOfValues(const std::vector<Run>& runs, Field field) {
   std::vector<double> values;
@@ -402,10 +403,10 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
   const double wakeUps = static_cast<double>(idle.wakeUps) / idle.seconds;
   const double toggle = Median(idle.toggleBytes);
   const double screen = MedianOfValues(programs, &Run::screenBytes);
-  const double echo = MedianOfRuns(programs, &Run::echoBytes);
-  const double erase = MedianOfRuns(programs, &Run::eraseBytes);
-  const double key = MedianOfRuns(programs, &Run::keyMicroseconds);
-  const double floorKey = MedianOfRuns(floors, &Run::keyMicroseconds);
+  const double echo = MedianOfSamples(programs, &Run::echoBytes);
+  const double erase = MedianOfSamples(programs, &Run::eraseBytes);
+  const double key = MedianOfSamples(programs, &Run::keyMicroseconds);
+  const double floorKey = MedianOfSamples(floors, &Run::keyMicroseconds);
   const double start = MedianOfValues(programs, &Run::startMilliseconds);
   const double floorStart = MedianOfValues(floors, &Run::startMilliseconds);
   const double peak = MedianOfValues(programs, &Run::peakKb);

@@ -42,8 +42,8 @@ enum class Action { Type, Wait, Blink, Shot, Exit };
 struct Step {
   Action action;
   std::string text;  // the keys, the row text or the file name
-  int row = 0;       // wait, blink
-  int column = 0;    // blink
+  int row = 0;       // wait, blink: 1-25
+  int column = 0;    // blink: 1-80
   int status = 0;    // exit
   std::string word;  // the step as given, for messages
 };
@@ -107,20 +107,25 @@ bool TakeNumber(std::string_view& text, int& number, bool last) {
   return true;
 }
 
+bool OnScreen(int row, int column) {
+  return row >= 1 && row <= lf::ScreenRows && column >= 1 && column <= lf::ScreenColumns;
+}
+
 bool ParseStep(std::string_view word, Step& step) {
   for (const StepForm& form : StepForms) {
     if (word.substr(0, form.prefix.size()) != form.prefix) continue;
     std::string_view rest = word.substr(form.prefix.size());
-    step = Step{form.action, "", 0, 0, 0, std::string(word)};
     int numbers[2] = {0, 0};
     for (int n = 0; n < form.numbers; ++n)
       if (!TakeNumber(rest, numbers[n], !form.text && n == form.numbers - 1)) return false;
+    if (form.text && rest.empty()) return false;
+    step = Step{form.action, std::string(rest), numbers[0], numbers[1], numbers[0], std::string(word)};
     switch (form.action) {
-      case Action::Type: return !rest.empty() && DecodeKeys(rest, step.text);
-      case Action::Wait: step.row = numbers[0], step.text = std::string(rest); return !rest.empty();
-      case Action::Blink: step.row = numbers[0], step.column = numbers[1]; return true;
-      case Action::Shot: step.text = std::string(rest); return !rest.empty();
-      case Action::Exit: step.status = numbers[0]; return true;
+      case Action::Type: step.text.clear(); return DecodeKeys(rest, step.text);
+      case Action::Wait: return OnScreen(step.row, 1);
+      case Action::Blink: return OnScreen(step.row, step.column);
+      case Action::Shot: return true;
+      case Action::Exit: return true;
     }
   }
   return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +90,16 @@ void ExpectErrorScreen(const PtyProgram& program, int code, int address) {
   EXPECT_EQ(program.cursor(), (pty::CursorInfo{4, 1, true}));
 }
 
+// The run ended through the error trap: exit status 1, the error screen left
+// on the terminal, the terminal given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
+  EXPECT_EQ(*exit, ExitStatus::exited(1));
+  ExpectErrorScreen(program, code, address);
+  EXPECT_TRUE(program.terminalRestored());
+}
+
 // ---- making the file system refuse -------------------------------------------
 
 // The program the harness started: the one child of this test process.
@@ -120,15 +131,12 @@ int LowestFreeDescriptor(pid_t pid) {
   return lowest;
 }
 
-// Lowers the running program's descriptor limit to the descriptors it holds,
-// so that the next file it opens finds no free handle.  Measured in the
-// running program because what it holds (the terminal, its self-pipe,
-// anything inherited) is its own business.
-void LeaveNoFreeDescriptor(PtyProgram&) {
-  const pid_t pid = ProgramPid();
-  ASSERT_GT(pid, 0) << "the program's process is not found";
-  const rlimit limit{static_cast<rlim_t>(LowestFreeDescriptor(pid)), static_cast<rlim_t>(LowestFreeDescriptor(pid))};
-  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << "prlimit";
+// Whether the program's main thread waits in open(2), as it does on a FIFO
+// that nobody reads yet.
+bool WaitsInOpen(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(syscall >> number) && number == SYS_openat;
 }
 
 // The working directory as the program's user finds it.
@@ -156,8 +164,7 @@ struct SaveFailure {
   int menuType;
   std::string asciiName;
   std::string ansiName;
-  void (*prepare)(Setting&);           // the directory, the user and the limits
-  void (*beforeSave)(PtyProgram&);     // at the file-name screen; may be null
+  void (*prepare)(Setting&);  // the directory, the user and the limits
   int errorCode;
   LogOutcome log;
   // The menu files as the failure left them, for the typed labels.
@@ -219,14 +226,13 @@ void LogIsADirectory(Setting& s) { ASSERT_TRUE(fs::create_directory(s.dir / "ERR
 
 // clang-format off
 const SaveFailure SaveFailures[] = {
-  // name                      type  ascii name         ansi name   prepare                       before the save        code  log                      menu files
-  { "MissingDirectory",        3,    "nodir/menu.asc",  "menu.ans", NoPreparation,                nullptr,               76,   LogOutcome::Appended,    NoMenuFiles          },
-  { "UnwritableDirectory",     2,    "locked/menu.asc", "menu.ans", UnwritableSubdirectory,       nullptr,               75,   LogOutcome::Appended,    NoMenuFiles          },
-  { "FileSizeLimitInAnsiFile", 1,    "menu.asc",        "menu.ans", FileSizeLimited,              nullptr,               61,   LogOutcome::Appended,    AsciiCompleteAnsiCut },
-  { "FileSizeLimitCutsTheLog", 1,    "menu.asc",        "menu.ans", FileSizeLimitedNearlyFullLog, nullptr,               61,   LogOutcome::CutAtLimit,  AsciiCompleteAnsiCut },
-  { "TooManyOpenFiles",        4,    "menu.asc",        "menu.ans", NoPreparation,                LeaveNoFreeDescriptor, 67,   LogOutcome::Unchanged,   NoMenuFiles          },
-  { "ReadOnlyLog",             5,    "nodir/menu.asc",  "menu.ans", ReadOnlyLog,                  nullptr,               76,   LogOutcome::Unchanged,   NoMenuFiles          },
-  { "LogIsADirectory",         6,    "nodir/menu.asc",  "menu.ans", LogIsADirectory,              nullptr,               76,   LogOutcome::Unchanged,   NoMenuFiles          },
+  // name                      type  ascii name         ansi name   prepare                       code  log                      menu files
+  { "MissingDirectory",        3,    "nodir/menu.asc",  "menu.ans", NoPreparation,                76,   LogOutcome::Appended,    NoMenuFiles          },
+  { "UnwritableDirectory",     2,    "locked/menu.asc", "menu.ans", UnwritableSubdirectory,       75,   LogOutcome::Appended,    NoMenuFiles          },
+  { "FileSizeLimitInAnsiFile", 1,    "menu.asc",        "menu.ans", FileSizeLimited,              61,   LogOutcome::Appended,    AsciiCompleteAnsiCut },
+  { "FileSizeLimitCutsTheLog", 1,    "menu.asc",        "menu.ans", FileSizeLimitedNearlyFullLog, 61,   LogOutcome::CutAtLimit,  AsciiCompleteAnsiCut },
+  { "ReadOnlyLog",             5,    "nodir/menu.asc",  "menu.ans", ReadOnlyLog,                  76,   LogOutcome::Unchanged,   NoMenuFiles          },
+  { "LogIsADirectory",         6,    "nodir/menu.asc",  "menu.ans", LogIsADirectory,              76,   LogOutcome::Unchanged,   NoMenuFiles          },
 };
 // clang-format on
 
@@ -248,17 +254,8 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   const std::string bytesBefore = fs::is_regular_file(log) ? ReadFile(log) : "";
 
   PtyProgram program(options);
-  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, session));
-  if (failure.beforeSave) {
-    ASSERT_NO_FATAL_FAILURE(failure.beforeSave(program));
-  }
-  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, failure.asciiName, failure.ansiName));
-
-  const std::optional<ExitStatus> exit = program.waitExit();
-  ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
-  EXPECT_EQ(*exit, ExitStatus::exited(1));
-  ExpectErrorScreen(program, failure.errorCode, address);
-  EXPECT_TRUE(program.terminalRestored());
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, failure.ansiName));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address));
 
   switch (failure.log) {
     case LogOutcome::Appended: {
@@ -283,6 +280,38 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailingSave, ::testing::ValuesIn(SaveFailures),
                          [](const ::testing::TestParamInfo<SaveFailure>& failure) { return failure.param.name; });
+
+// No free descriptor when the ANSI file is to be opened: code 67, the ASCII
+// file complete.  The ASCII file is a FIFO, so the program waits in its
+// open(2) until the test reads; meanwhile the descriptor limit is lowered to
+// the descriptor that open already holds.  Once the ASCII file is closed the
+// next open finds no descriptor below the limit.  (Lowering the limit from the
+// start would fail the ASCII file instead, and would also starve UBSan, whose
+// first check of a virtual call needs a pipe; here that check has passed.)
+// The trap cannot open ERROR.LOG either, so no log appears.
+TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
+  TempDir dir;
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  ASSERT_EQ(mkfifo((dir.path / "MENU.ASC").c_str(), 0600), 0);
+  const Session& session = SessionOfType(4);
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
+
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0) << "the program's process is not found";
+  ASSERT_TRUE(program.waitFor([&] { return WaitsInOpen(pid); })) << "the program never opened the FIFO";
+  const rlim_t held = static_cast<rlim_t>(LowestFreeDescriptor(pid));  // the one the waiting open holds
+  const rlimit limit{held, held};
+  ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << "prlimit";
+  const std::string ascii = ReadFile(dir.path / "MENU.ASC");
+
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400));
+  const MenuLayout& layout = Layouts[session.menuType - 1];
+  EXPECT_EQ(Difference(ascii, ExpectedAsciiFile(layout.ascii, TypedLabels(session.count))), "");
+  EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
+  EXPECT_FALSE(fs::exists(dir.path / "ERROR.LOG"));
+}
 
 // Two failing runs in one directory: the second entry goes behind the first,
 // which stays byte for byte as it was.
