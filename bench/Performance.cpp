@@ -163,7 +163,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 // utime + stime of the whole process, in clock ticks (fields 14 and 15).
 long CpuTicks(pid_t pid) {
   const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // from field 3 on
+  const std::size_t name = stat.rfind(')');  // the end of field 2, the command
+  if (name == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(name + 1));
   std::string field;
   long ticks = 0;
   for (int number = 3; number <= 15 && fields >> field; ++number)
@@ -228,7 +230,10 @@ Idle MeasureIdle() {
   const auto begin = Clock::now();
   while (Clock::now() < begin + IdleWindow) {
     const std::size_t from = child.output.size();
-    if (!ReadSome(child, begin + IdleWindow - Clock::now())) continue;
+    if (!ReadSome(child, begin + IdleWindow - Clock::now())) {
+      if (Clock::now() < begin + IdleWindow) GiveUp(child, "the program ended while it waited");
+      continue;
+    }
     AwaitQuiet(child);
     idle.toggleBytes.push_back(static_cast<double>(child.output.size() - from));
     idle.oneToggle = child.output.substr(from);

@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +23,6 @@
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/support/PtyHarness.h"
-#include <vterm.h>
 
 extern char** environ;
 
@@ -30,7 +30,6 @@ namespace lf::test {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using pty::ExitStatus;
 using pty::PtyOptions;
 using pty::PtyProgram;
@@ -50,14 +49,13 @@ const Session& TypeOne = SessionOfType(1);
 
 // At the first label prompt, with part of the label typed.
 void InALabelField(PtyProgram& program) {
-  ASSERT_NO_FATAL_FAILURE(TypeTypeAndCount(program, SessionOfType(3)));
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, SessionOfType(3)));
   program.send("Half a lab");
   ASSERT_TRUE(program.waitForText(5, "Half a lab")) << program.screenDump();
 }
 
-void Saved(PtyProgram& program) { TypeSession(program, TypeOne, "menu.asc", "menu.ans"); }
-
-void ErrorTrap(PtyProgram& program) { TypeSession(program, TypeOne, "nodir/menu.asc", "menu.ans"); }
+// A menu file in a directory that does not exist.
+void FailedSave(PtyProgram& program) { TypeSession(program, TypeOne, "nodir/menu.asc", "menu.ans"); }
 
 void CtrlCAtTheTitle(PtyProgram& program) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
@@ -139,8 +137,7 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 // clang-format off
 const WayOut WaysOut[] = {
   // name                    act                    status  left in the directory      terminal left
-  { "Saved",                 Saved,                 0,      {"MENU.ANS", "MENU.ASC"},  true  },
-  { "ErrorTrap",             ErrorTrap,             1,      {"ERROR.LOG"},             true  },
+  { "FailedSave",            FailedSave,            1,      {"ERROR.LOG"},             true  },
   { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                        true  },
   { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                        true  },
   { "CtrlCInALabel",         CtrlCInALabel,         130,    {},                        true  },
@@ -174,22 +171,25 @@ TEST_P(RunEnds, WithItsExitStatusAndItsTrace) {
 INSTANTIATE_TEST_SUITE_P(Ways, RunEnds, ::testing::ValuesIn(WaysOut),
                          [](const ::testing::TestParamInfo<WayOut>& way) { return way.param.name; });
 
-// Status 0 comes after "Saved." was on the screen and both files are whole.
+// Status 0 comes after "Saved." was on the screen, with both menu files whole,
+// no ERROR.LOG, the screen cleared and the terminal given back.
 TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   TempDir dir;
   PtyOptions options;
   options.workingDirectory = dir.path.string();
   PtyProgram program(options);
-  ASSERT_NO_FATAL_FAILURE(Saved(program));
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, TypeOne, "menu.asc", "menu.ans"));
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
   EXPECT_TRUE(ShownAtSomeMoment(program.output(), 9, "Saved.")) << "\"Saved.\" never stood on row 9";
+  EXPECT_TRUE(program.terminalRestored());
+  EXPECT_EQ(Left(dir.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC"}));
   const LabelTable labels = TypedLabels(TypeOne.count);
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
 }
 
-// ---- outside a terminal ------------------------------------------------------
+// ---- outside a terminal, or half in one ------------------------------------
 
 struct Outcome {
   std::optional<int> status;  // nullopt: killed, or still running after the time-out
@@ -309,6 +309,40 @@ TEST_P(StartedWithoutTerminal, AnswersTheCommandLineOrRefusesInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, StartedWithoutTerminal, ::testing::ValuesIn(CommandLines),
                          [](const ::testing::TestParamInfo<CommandLine>& line) { return line.param.name; });
+
+// Half a terminal: one of standard input and output redirected by the shell
+// that starts the program, the other still the terminal.  The program refuses
+// in one line on standard error (the terminal) and never touches the
+// terminal: no control sequence, the settings as they were.
+struct HalfTerminal {
+  const char* name;
+  const char* redirection;
+};
+
+void PrintTo(const HalfTerminal& half, std::ostream* out) { *out << half.name; }
+
+class StartedOnHalfATerminal : public ::testing::TestWithParam<HalfTerminal> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(StartedOnHalfATerminal, RefusesWithoutTouchingTheTerminal) {
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  options.argv = {"/bin/sh", "-c", std::string("exec ") + LF_BINARY + " " + GetParam().redirection};
+  PtyProgram program(options);
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(2)) << program.screenDump();
+  const std::string said = program.output();
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control sequence reached the terminal";
+  EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << "not one line: " << said;
+  EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
+  for (const std::string& name : Left(dir.path)) EXPECT_EQ(ReadFile(dir.path / name), "") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirections, StartedOnHalfATerminal,
+                         ::testing::Values(HalfTerminal{"StdinFromDevNull", "</dev/null"},
+                                           HalfTerminal{"StdoutToAFile", ">stdout.txt"}),
+                         [](const ::testing::TestParamInfo<HalfTerminal>& half) { return half.param.name; });
 
 // --help names both options, and lists the exit status of every way a run
 // ends, each at the start of a line.

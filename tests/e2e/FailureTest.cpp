@@ -32,7 +32,11 @@ using pty::ExitStatus;
 using pty::PtyOptions;
 using pty::PtyProgram;
 
-constexpr int Nobody = 65534;         // user and group without rights to root's files
+// The terminal's palette index of a screen colour (CGA order on the screen,
+// ANSI order on the terminal).
+constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+constexpr int Nobody = 65534;           // user and group without rights to root's files
 constexpr rlim_t FileSizeLimit = 1000;  // above type 1's ASCII file (866), below its ANSI file (1072)
 constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
 
@@ -139,12 +143,16 @@ bool WaitsInOpen(pid_t pid) {
   return static_cast<bool>(syscall >> number) && number == SYS_openat;
 }
 
-// The working directory as the program's user finds it.
+// What a case sets up before the run: the working directory and the options
+// the program starts with.
 struct Setting {
   const fs::path& dir;
   PtyOptions& options;
 
+  // The directory handed over to the user 65534, who runs the program; only
+  // root can do this, so the case is skipped for anybody else.
   void runAsNobody() {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
     ASSERT_EQ(chown(dir.c_str(), Nobody, Nobody), 0);
     options.uid = options.gid = Nobody;
   }
@@ -197,7 +205,8 @@ void NoPreparation(Setting&) {}
 // A subdirectory LOCKED that belongs to root; the working directory belongs to
 // the user, so ERROR.LOG can be written there.
 void UnwritableSubdirectory(Setting& s) {
-  ASSERT_NO_FATAL_FAILURE(s.runAsNobody());
+  s.runAsNobody();
+  if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(fs::create_directory(s.dir / "LOCKED"));
   fs::permissions(s.dir / "LOCKED", fs::perms(0755));
 }
@@ -217,7 +226,8 @@ void FileSizeLimitedNearlyFullLog(Setting& s) {
 // An ERROR.LOG of root's, read-only, holding one earlier entry; the program
 // runs as a user who may write the directory but not the log.
 void ReadOnlyLog(Setting& s) {
-  ASSERT_NO_FATAL_FAILURE(s.runAsNobody());
+  s.runAsNobody();
+  if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
   std::ofstream(s.dir / "ERROR.LOG", std::ios::binary) << Banner << "-> Error: 61  at address: 100  on 11-02-1994 at 14:07:33\r\n";
   fs::permissions(s.dir / "ERROR.LOG", fs::perms(0444));
 }
@@ -249,6 +259,7 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   options.workingDirectory = dir.path.string();
   Setting setting{dir.path, options};
   ASSERT_NO_FATAL_FAILURE(failure.prepare(setting));
+  if (IsSkipped()) return;
   const fs::path log = dir.path / "ERROR.LOG";
   const std::string logBefore = LogSnapshot(log);
   const std::string bytesBefore = fs::is_regular_file(log) ? ReadFile(log) : "";
@@ -286,8 +297,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailingSave, ::testing::ValuesIn(SaveFailures),
 // open(2) until the test reads; meanwhile the descriptor limit is lowered to
 // the descriptor that open already holds.  Once the ASCII file is closed the
 // next open finds no descriptor below the limit.  (Lowering the limit from the
-// start would fail the ASCII file instead, and would also starve UBSan, whose
-// first check of a virtual call needs a pipe; here that check has passed.)
+// start would fail the ASCII file instead, and would also starve UBSan: its
+// check of a virtual call probes the object through a pipe until the call's
+// type is cached, which here happened at the ASCII file's open.)
 // The trap cannot open ERROR.LOG either, so no log appears.
 TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   TempDir dir;
@@ -313,30 +325,23 @@ TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   EXPECT_FALSE(fs::exists(dir.path / "ERROR.LOG"));
 }
 
-// Two failing runs in one directory: the second entry goes behind the first,
-// which stays byte for byte as it was.
+// Two failing runs in one directory, of types 3 and 1: the second entry goes
+// behind the first, which stays byte for byte as it was.
 TEST(FailingRuns, AppendOneEntryEachAndKeepTheFirst) {
   TempDir dir;
   PtyOptions options;
   options.workingDirectory = dir.path.string();
-  const fs::path log = dir.path / "ERROR.LOG";
-  struct Run {
-    int menuType;
-    std::string asciiName;
-  };
-  const Run runs[] = {{3, "nodir/menu.asc"}, {1, "nodir/menu.asc"}};
   std::string before;
-  for (const Run& run : runs) {
+  for (int menuType : {3, 1}) {
     PtyProgram program(options);
-    ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(run.menuType), run.asciiName, "menu.ans"));
-    ASSERT_EQ(program.waitExit(), ExitStatus::exited(1)) << program.screenDump();
-    ExpectErrorScreen(program, 76, 100 * run.menuType);
-    const std::string after = ReadFile(log);
+    ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(menuType), "nodir/menu.asc", "menu.ans"));
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 76, 100 * menuType));
+    const std::string after = ReadFile(dir.path / "ERROR.LOG");
     ASSERT_EQ(after.substr(0, before.size()), before) << "an earlier entry was changed";
-    ExpectLogEntry(after.substr(before.size()), 76, 100 * run.menuType);
+    ASSERT_EQ(after.size(), before.size() + EntrySize(76, 100 * menuType));
+    ExpectLogEntry(after.substr(before.size()), 76, 100 * menuType);
     before = after;
   }
-  EXPECT_EQ(before.size(), 2 * EntrySize(76, 100));
 }
 
 }  // namespace

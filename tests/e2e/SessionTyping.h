@@ -15,10 +15,6 @@
 
 namespace lf::test {
 
-// The terminal's palette index of a screen colour (CGA order on the screen,
-// ANSI order on the terminal).
-inline constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 // A menu type and the count typed for it.
 struct Session {
   int menuType;
@@ -59,7 +55,7 @@ inline int PromptRow(int k) { return 3 * ((k - 1) % 6 + 1) + 1; }
 
 // Any key on the title screen, the menu type and the count; returns at the
 // first label prompt.
-inline void TypeTypeAndCount(pty::PtyProgram& program, const Session& s) {
+inline void TypeMenuTypeAndCount(pty::PtyProgram& program, const Session& s) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.send("x");
   ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
@@ -92,7 +88,7 @@ inline void TypeFileNames(pty::PtyProgram& program, std::string_view asciiName, 
 
 // From the title screen to the file-name screen.
 inline void TypeUpToFileNames(pty::PtyProgram& program, const Session& s) {
-  ASSERT_NO_FATAL_FAILURE(TypeTypeAndCount(program, s));
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, s));
   ASSERT_NO_FATAL_FAILURE(TypeLabels(program, s.count));
 }
 
