@@ -110,6 +110,20 @@ bool TermIsLinuxConsole() {
   return term != nullptr && std::string_view(term) == "linux";
 }
 
+// Whether the terminal erases in the current background colour.  The common
+// emulators and the Linux console do; screen and tmux entries do not promise
+// it, and an unknown terminal is not trusted with it.
+bool TermErasesInColour() {
+  static constexpr std::string_view Families[] = {"xterm", "linux", "rxvt", "vte", "gnome", "konsole",
+                                                  "alacritty", "kitty", "foot", "putty", "wezterm", "ansi"};
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  const std::string_view name(term);
+  for (std::string_view family : Families)
+    if (name.substr(0, family.size()) == family) return true;
+  return false;
+}
+
 // Raw mode: bytes as typed, no echo, no line editing, no signals from keys
 // (Ctrl-C arrives as byte 3), no CR/NL translation either way.  The line
 // settings (speed, parity, character size) are left as they are.
@@ -262,6 +276,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
   s.out = outputFd;
   s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;
   s.options.glyphs = LocaleIsUtf8() ? GlyphStyle::Utf8 : GlyphStyle::Ascii;
+  s.options.backColourErase = TermErasesInColour();
   s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8);
 
   // Handlers before raw mode, so that no signal finds the terminal raw and
@@ -288,6 +303,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
   tcsetattr(s.in, TCSANOW, &raw);
   QuerySize(s);
   WriteAll(s, "\x1b[?7l\x1b[?25l");
+  s.render.cursorShown = false;
 }
 
 PosixTerminal::~PosixTerminal() {

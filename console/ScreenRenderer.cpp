@@ -28,6 +28,15 @@ constexpr std::string_view ShowCursor = "\x1b[?25h";
 constexpr std::string_view AutowrapOff = "\x1b[?7l";
 // A reprint of unchanged cells is tried for gaps up to this many cells.
 constexpr int MaxReprint = 4;
+// A frame that changes more cells than this hides the cursor while it draws;
+// an echoed key or an erase is drawn with the input cursor left on.
+constexpr int QuietChanges = 8;
+// A frame that changes more cells than this is cheaper as a full redraw, on a
+// terminal that clears in colour.
+constexpr int RedrawChanges = ScreenRows * ScreenColumns / 2;
+
+// Whether a cell shows nothing but its background.
+bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
 // The part of the terminal the screen model is drawn in.
 struct Geometry {
@@ -177,19 +186,48 @@ struct Frame {
     state.column = column < g.columns ? column + 1 : 0;
   }
 
-  // Clear the terminal and draw every cell.  Blanks are drawn too rather
-  // than left to the clear, as not every terminal clears in the current
-  // background colour; the clear in the default colours is for the rest of a
-  // larger terminal.
-  void drawAll() {
-    out += HideCursor;
-    out += AutowrapOff;
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    state.cursorShown = false;
-    state.pen.known = false;
-    state.row = state.column = 1;
+  // The background most of the blanks in view stand on.
+  std::uint8_t commonestBlankBackground() const {
+    std::array<int, 8> count{};
     for (int row = 1; row <= g.shownRows; ++row)
-      for (int column = 1; column <= g.shownColumns; ++column) draw(row, column);
+      for (int column = 1; column <= g.shownColumns; ++column)
+        if (const Cell& cell = screen.at(row, column); IsBlank(cell)) ++count[cell.background & 7];
+    return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
+  }
+
+  // Clear the terminal and draw every cell.  On a terminal that erases in
+  // the current background, the part the model covers is cleared in the
+  // commonest blank background and those blanks are not drawn again;
+  // elsewhere every blank is drawn, and the clear in the default colours is
+  // for the rest of a larger terminal.
+  void drawAll() {
+    hideCursor();
+    out += AutowrapOff;
+    state.pen.known = false;
+    int cleared = -1;  // the background the blanks were cleared in
+    if (options.backColourErase && g.shownRows > 0) {
+      const Cell blank{' ', 7, false, commonestBlankBackground()};
+      cleared = blank.background;
+      if (g.rows == ScreenRows && g.columns == ScreenColumns) {
+        setPen(blank);
+        out += "\x1b[H\x1b[2J";
+        state.row = state.column = 1;
+      } else {
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        state.row = state.column = 1;
+        for (int row = 1; row <= g.shownRows; ++row) {
+          moveTo(row, 1);
+          setPen(blank);
+          out += "\x1b[" + std::to_string(g.shownColumns) + "X";  // ECH leaves the cursor
+        }
+      }
+    } else {
+      out += "\x1b[0m\x1b[H\x1b[2J";
+      state.row = state.column = 1;
+    }
+    for (int row = 1; row <= g.shownRows; ++row)
+      for (int column = 1; column <= g.shownColumns; ++column)
+        if (const Cell& cell = screen.at(row, column); !(IsBlank(cell) && cell.background == cleared)) draw(row, column);
     if (g.tooSmall) {
       std::string notice = SizeNotice(g.rows, g.columns).substr(0, static_cast<std::size_t>(g.columns));
       moveTo(g.rows, 1);
@@ -201,12 +239,15 @@ struct Frame {
   }
 
   void drawChanges() {
+    int changes = 0;
     for (int row = 1; row <= g.shownRows; ++row)
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (!(screen.at(row, column) == state.shown.at(row, column))) {
-          hideCursor();
-          draw(row, column);
-        }
+        if (!(screen.at(row, column) == state.shown.at(row, column))) ++changes;
+    if (changes > RedrawChanges && options.backColourErase) return drawAll();
+    if (changes > QuietChanges) hideCursor();
+    for (int row = 1; row <= g.shownRows; ++row)
+      for (int column = 1; column <= g.shownColumns; ++column)
+        if (!(screen.at(row, column) == state.shown.at(row, column))) draw(row, column);
   }
 
   void placeCursor(CursorState cursor) {

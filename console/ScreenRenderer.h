@@ -23,6 +23,9 @@ struct RenderOptions {
   int columns = ScreenColumns;
   ColourStyle colours = ColourStyle::Xterm;
   GlyphStyle glyphs = GlyphStyle::Utf8;
+  // The terminal erases (ED, ECH) in the current background colour, so a full
+  // redraw can clear in the commonest background and skip those blanks.
+  bool backColourErase = false;
 };
 
 // The colours the terminal writes with, as screen-model colours.

@@ -76,6 +76,9 @@ struct MiniTerminal {
         ASSERT_EQ(values[0], 2);
         for (Glyph& cell : cells) cell = Glyph{U' ', pen.foreground, pen.background, false, false};
         break;
+      case 'X':  // ECH: blanks in the pen's background, the cursor stays
+        for (int c = column; c < column + first && c <= columns; ++c) at(row, c) = Glyph{U' ', pen.foreground, pen.background, false, false};
+        break;
       case 'm': sgr(values.empty() ? std::vector<int>{0} : values); break;
       default: ADD_FAILURE() << "CSI " << final;
     }
@@ -125,7 +128,8 @@ struct MiniTerminal {
   }
 };
 
-// What the terminal must show for a model cell.
+// What the terminal must show for a model cell; of a blank, only what shows:
+// its background.
 void ExpectShows(MiniTerminal& t, const Screen& screen, int shownRows, int shownColumns, ColourStyle style) {
   for (int r = 1; r <= shownRows; ++r)
     for (int c = 1; c <= shownColumns; ++c) {
@@ -133,6 +137,10 @@ void ExpectShows(MiniTerminal& t, const Screen& screen, int shownRows, int shown
       const MiniTerminal::Glyph& glyph = t.at(r, c);
       int foreground = style == ColourStyle::Xterm ? glyph.foreground : glyph.foreground + (glyph.bold ? 8 : 0);
       ASSERT_EQ(glyph.character, Cp437Codepoint(cell.character)) << r << "," << c;
+      if (glyph.character == U' ' || glyph.character == 0) {
+        ASSERT_EQ(glyph.background, AnsiColour(cell.background)) << r << "," << c;
+        continue;
+      }
       ASSERT_EQ(foreground, AnsiColour(cell.foreground)) << r << "," << c;
       ASSERT_EQ(glyph.background, AnsiColour(cell.background)) << r << "," << c;
       ASSERT_EQ(glyph.blink, cell.blink) << r << "," << c;
@@ -237,15 +245,57 @@ TEST(Renderer, CursorShownOnlyWhenVisible) {
   EXPECT_EQ(out.substr(0, Clear.size()), Clear);
   EXPECT_EQ(out.substr(out.size() - 13), "\x1b[5;10H\x1b[?25h");
 
-  // An echoed key: the cursor hidden while drawing, shown again behind it.
+  // An echoed key is drawn with the cursor left on, which then stands behind it.
   screen.at(5, 10) = Cell{'k', 11, false, 5};
   out.clear();
   RenderFrame(out, state, screen, CursorState{5, 11, true}, options);
-  EXPECT_EQ(out, "\x1b[?25l\x1b[96;45mk\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[96;45mk");
+
+  // The erase of the line editor: back, blank, back.
+  screen.at(5, 10) = Cell{' ', 11, false, 5};
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{5, 10, true}, options);
+  EXPECT_EQ(out, "\b \b");
+
+  // A bigger change hides the cursor while it is drawn.
+  for (int column = 1; column <= 9; ++column) screen.at(6, column).character = 'x';
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{5, 10, true}, options);
+  EXPECT_EQ(out.substr(0, 6), "\x1b[?25l");
+  EXPECT_EQ(out.substr(out.size() - 6), "\x1b[?25h");
 
   out.clear();
   RenderFrame(out, state, screen, CursorState{5, 11, false}, options);
   EXPECT_EQ(out, "\x1b[?25l");
+}
+
+// A terminal that erases in colour is cleared in the commonest blank
+// background; only the other cells are drawn.
+TEST(Renderer, BackColourEraseClearsInColourAndSkipsItsBlanks) {
+  RenderOptions options;
+  options.backColourErase = true;
+  RenderState state;
+  std::string out;
+  Screen screen = Filled(Cell{' ', 14, false, 1});
+  screen.at(1, 1) = Cell{' ', 7, false, 0};
+  screen.at(2, 3) = Cell{'A', 14, false, 1};
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[?7l\x1b[0;37;44m\x1b[H\x1b[2J\x1b[40m \n\x1b[C\x1b[93;44mA");
+
+  // A frame that changes most cells is a full redraw again.
+  screen = Filled(Cell{' ', 7, false, 0});
+  out.clear();
+  RenderFrame(out, state, screen, CursorState{}, options);
+  EXPECT_EQ(out, "\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J");
+
+  // On a larger terminal only the model's part is blanked in colour.
+  options.rows = 26;
+  state = RenderState{};
+  out.clear();
+  RenderFrame(out, state, Filled(Cell{' ', 7, false, 1}), CursorState{}, options);
+  std::string expected = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J\x1b[0;37;44m\x1b[80X";
+  for (int row = 2; row <= 25; ++row) expected += "\n\x1b[80X";
+  EXPECT_EQ(out, expected);
 }
 
 TEST(Renderer, ControlBytesAndEscapeShowAsGlyphs) {
@@ -306,6 +356,7 @@ TEST(Renderer, SmallTerminalShowsWhatFitsAndTheNotice) {
 struct Geometry {
   int rows, columns;
   ColourStyle style;
+  bool backColourErase = false;
 };
 
 class RendererRoundTrip : public ::testing::TestWithParam<Geometry> {};
@@ -324,7 +375,7 @@ TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
     return Cell{character, static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 15) : 7), pick(0, 20) == 0,
                 static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, 7) : 1)};
   };
-  RenderOptions options{g.rows, g.columns, g.style, GlyphStyle::Utf8};
+  RenderOptions options{g.rows, g.columns, g.style, GlyphStyle::Utf8, g.backColourErase};
   RenderState state;
   MiniTerminal terminal(g.rows, g.columns);
   Screen screen;
@@ -354,10 +405,15 @@ TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererRoundTrip,
                          ::testing::Values(Geometry{25, 80, ColourStyle::Xterm}, Geometry{30, 100, ColourStyle::Xterm},
                                            Geometry{20, 60, ColourStyle::Xterm},
-                                           Geometry{25, 80, ColourStyle::LinuxConsole}),
+                                           Geometry{25, 80, ColourStyle::LinuxConsole},
+                                           Geometry{25, 80, ColourStyle::Xterm, true},
+                                           Geometry{30, 100, ColourStyle::Xterm, true},
+                                           Geometry{20, 60, ColourStyle::Xterm, true},
+                                           Geometry{25, 80, ColourStyle::LinuxConsole, true}),
                          [](const auto& test) {
                            return std::to_string(test.param.columns) + "x" + std::to_string(test.param.rows) +
-                                  (test.param.style == ColourStyle::LinuxConsole ? "_linux" : "");
+                                  (test.param.style == ColourStyle::LinuxConsole ? "_linux" : "") +
+                                  (test.param.backColourErase ? "_bce" : "");
                          });
 
 }  // namespace

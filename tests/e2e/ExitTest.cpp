@@ -38,7 +38,8 @@ namespace Keys = pty::Keys;
 // The names of what a run left in its working directory, sorted.
 std::vector<std::string> Left(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -117,7 +118,8 @@ bool ShownAtSomeMoment(const std::string& output, int row, std::string_view text
   char rowText[4 * 80 + 1];
   for (std::size_t at = 0; at < output.size() && !shown; ++at) {
     vterm_input_write(vt, output.data() + at, 1);
-    const std::size_t length = vterm_screen_get_text(screen, rowText, sizeof rowText - 1, VTermRect{row - 1, row, 0, 80});
+    const std::size_t length =
+        vterm_screen_get_text(screen, rowText, sizeof rowText - 1, VTermRect{row - 1, row, 0, 80});
     shown = std::string_view(rowText, length).find(text) != std::string_view::npos;
   }
   vterm_free(vt);
@@ -256,9 +258,9 @@ struct CommandLine {
   const char* name;
   std::vector<std::string> arguments;
   int exitStatus;
-  const char* out;   // standard output, or what it starts with
-  bool outWhole;     // `out` is all of standard output
-  bool errorLine;    // one line on standard error; otherwise it stays empty
+  const char* out;  // standard output, or what it starts with
+  bool outWhole;    // `out` is all of standard output
+  bool errorLine;   // one line on standard error; otherwise it stays empty
 };
 
 void PrintTo(const CommandLine& line, std::ostream* out) { *out << line.name; }

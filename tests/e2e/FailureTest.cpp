@@ -143,36 +143,23 @@ bool WaitsInOpen(pid_t pid) {
   return static_cast<bool>(syscall >> number) && number == SYS_openat;
 }
 
-// What a case sets up before the run: the working directory and the options
-// the program starts with.
-struct Setting {
-  const fs::path& dir;
-  PtyOptions& options;
-
-  // The directory handed over to the user 65534, who runs the program; only
-  // root can do this, so the case is skipped for anybody else.
-  void runAsNobody() {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
-    ASSERT_EQ(chown(dir.c_str(), Nobody, Nobody), 0);
-    options.uid = options.gid = Nobody;
-  }
-};
-
 // ---- the cases ---------------------------------------------------------------
 
 // What ERROR.LOG holds after the run, against what it held before.
 enum class LogOutcome {
-  Appended,     // one new entry behind the old bytes
-  Unchanged,    // the trap could not write it: not a byte more
-  CutAtLimit,   // the entry was cut where the file reached FileSizeLimit
+  Appended,    // one new entry behind the old bytes
+  Unchanged,   // the trap could not write it: not a byte more
+  CutAtLimit,  // the entry was cut where the file reached FileSizeLimit
 };
 
 struct SaveFailure {
   const char* name;
   int menuType;
-  std::string asciiName;
-  std::string ansiName;
-  void (*prepare)(Setting&);  // the directory, the user and the limits
+  std::string asciiName;  // the ANSI name is always menu.ans
+  // Run as user 65534, in a working directory handed over to that user.
+  bool asNobody;
+  // The files in the working directory and the limits of the run.
+  void (*prepare)(const fs::path& dir, PtyOptions& options);
   int errorCode;
   LogOutcome log;
   // The menu files as the failure left them, for the typed labels.
@@ -200,49 +187,58 @@ void AsciiCompleteAnsiCut(const TempDir& dir, const LabelTable& labels, int menu
   EXPECT_EQ(Difference(ansi, ExpectedAnsiFile(layout.ansi, labels).substr(0, FileSizeLimit)), "");
 }
 
-void NoPreparation(Setting&) {}
-
-// A subdirectory LOCKED that belongs to root; the working directory belongs to
-// the user, so ERROR.LOG can be written there.
-void UnwritableSubdirectory(Setting& s) {
-  s.runAsNobody();
-  if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(fs::create_directory(s.dir / "LOCKED"));
-  fs::permissions(s.dir / "LOCKED", fs::perms(0755));
+// The ASCII file holds exactly the bytes below the file-size limit; the ANSI
+// file was never begun.
+void AsciiCutNoAnsi(const TempDir& dir, const LabelTable& labels, int menuType) {
+  const MenuLayout& layout = Layouts[menuType - 1];
+  ASSERT_GT(layout.asciiBytes, FileSizeLimit);
+  const std::string expected = ExpectedAsciiFile(layout.ascii, labels).substr(0, FileSizeLimit);
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), expected), "");
+  EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
 }
 
-void FileSizeLimited(Setting& s) { s.options.limits = {{RLIMIT_FSIZE, FileSizeLimit}}; }
+void NoPreparation(const fs::path&, PtyOptions&) {}
 
-// The limit as before, and a log of earlier entries already 10 bytes short of
+// A subdirectory LOCKED that belongs to root, inside the user's directory,
+// where ERROR.LOG can be written.
+void UnwritableSubdirectory(const fs::path& dir, PtyOptions&) {
+  ASSERT_TRUE(fs::create_directory(dir / "LOCKED"));
+  fs::permissions(dir / "LOCKED", fs::perms(0755));
+}
+
+void FileSizeLimited(const fs::path&, PtyOptions& options) { options.limits = {{RLIMIT_FSIZE, FileSizeLimit}}; }
+
+// The file-size limit, and a log of earlier entries already 10 bytes short of
 // it: the new entry cannot fit.
-void FileSizeLimitedNearlyFullLog(Setting& s) {
-  FileSizeLimited(s);
+void FileSizeLimitedNearlyFullLog(const fs::path& dir, PtyOptions& options) {
+  FileSizeLimited(dir, options);
   std::string earlier;
   while (earlier.size() < FileSizeLimit - 10) earlier += "-> earlier entry\r\n";
   earlier.resize(FileSizeLimit - 10);
-  std::ofstream(s.dir / "ERROR.LOG", std::ios::binary) << earlier;
+  std::ofstream(dir / "ERROR.LOG", std::ios::binary) << earlier;
 }
 
-// An ERROR.LOG of root's, read-only, holding one earlier entry; the program
-// runs as a user who may write the directory but not the log.
-void ReadOnlyLog(Setting& s) {
-  s.runAsNobody();
-  if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
-  std::ofstream(s.dir / "ERROR.LOG", std::ios::binary) << Banner << "-> Error: 61  at address: 100  on 11-02-1994 at 14:07:33\r\n";
-  fs::permissions(s.dir / "ERROR.LOG", fs::perms(0444));
+// An ERROR.LOG of root's, read-only, holding one earlier entry, inside the
+// user's directory.
+void ReadOnlyLog(const fs::path& dir, PtyOptions&) {
+  std::ofstream(dir / "ERROR.LOG", std::ios::binary)
+      << Banner << "-> Error: 61  at address: 100  on 11-02-1994 at 14:07:33\r\n";
+  fs::permissions(dir / "ERROR.LOG", fs::perms(0444));
 }
 
-void LogIsADirectory(Setting& s) { ASSERT_TRUE(fs::create_directory(s.dir / "ERROR.LOG")); }
+void LogIsADirectory(const fs::path& dir, PtyOptions&) { ASSERT_TRUE(fs::create_directory(dir / "ERROR.LOG")); }
 
 // clang-format off
+using enum LogOutcome;
 const SaveFailure SaveFailures[] = {
-  // name                      type  ascii name         ansi name   prepare                       code  log                      menu files
-  { "MissingDirectory",        3,    "nodir/menu.asc",  "menu.ans", NoPreparation,                76,   LogOutcome::Appended,    NoMenuFiles          },
-  { "UnwritableDirectory",     2,    "locked/menu.asc", "menu.ans", UnwritableSubdirectory,       75,   LogOutcome::Appended,    NoMenuFiles          },
-  { "FileSizeLimitInAnsiFile", 1,    "menu.asc",        "menu.ans", FileSizeLimited,              61,   LogOutcome::Appended,    AsciiCompleteAnsiCut },
-  { "FileSizeLimitCutsTheLog", 1,    "menu.asc",        "menu.ans", FileSizeLimitedNearlyFullLog, 61,   LogOutcome::CutAtLimit,  AsciiCompleteAnsiCut },
-  { "ReadOnlyLog",             5,    "nodir/menu.asc",  "menu.ans", ReadOnlyLog,                  76,   LogOutcome::Unchanged,   NoMenuFiles          },
-  { "LogIsADirectory",         6,    "nodir/menu.asc",  "menu.ans", LogIsADirectory,              76,   LogOutcome::Unchanged,   NoMenuFiles          },
+  // name                        type  ascii name         as nobody  prepare                       code  log         menu files
+  { "MissingDirectory",          3,    "nodir/menu.asc",  false,     NoPreparation,                76,   Appended,   NoMenuFiles          },
+  { "UnwritableDirectory",       2,    "locked/menu.asc", true,      UnwritableSubdirectory,       75,   Appended,   NoMenuFiles          },
+  { "FileSizeLimitInAsciiFile",  2,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCutNoAnsi       },
+  { "FileSizeLimitInAnsiFile",   1,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCompleteAnsiCut },
+  { "FileSizeLimitCutsTheLog",   1,    "menu.asc",        false,     FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, AsciiCompleteAnsiCut },
+  { "ReadOnlyLog",               5,    "nodir/menu.asc",  true,      ReadOnlyLog,                  76,   Unchanged,  NoMenuFiles          },
+  { "LogIsADirectory",           6,    "nodir/menu.asc",  false,     LogIsADirectory,              76,   Unchanged,  NoMenuFiles          },
 };
 // clang-format on
 
@@ -257,15 +253,18 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   const int address = 100 * failure.menuType;
   PtyOptions options;
   options.workingDirectory = dir.path.string();
-  Setting setting{dir.path, options};
-  ASSERT_NO_FATAL_FAILURE(failure.prepare(setting));
-  if (IsSkipped()) return;
+  if (failure.asNobody) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
+    ASSERT_EQ(chown(dir.path.c_str(), Nobody, Nobody), 0);
+    options.uid = options.gid = Nobody;
+  }
+  ASSERT_NO_FATAL_FAILURE(failure.prepare(dir.path, options));
   const fs::path log = dir.path / "ERROR.LOG";
   const std::string logBefore = LogSnapshot(log);
   const std::string bytesBefore = fs::is_regular_file(log) ? ReadFile(log) : "";
 
   PtyProgram program(options);
-  ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, failure.ansiName));
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, "menu.ans"));
   ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address));
 
   switch (failure.log) {
