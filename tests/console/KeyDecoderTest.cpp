@@ -29,6 +29,8 @@ struct DecoderCase {
   std::vector<std::string> keys;
 };
 
+void PrintTo(const DecoderCase& c, std::ostream* out) { *out << c.name; }
+
 // Feeds each read, then, as the terminal does once nothing more is waiting,
 // lets timed-out input expire at the moment of that read.
 std::vector<std::string> Decode(KeyDecoder& decoder, const std::vector<Read>& reads, int expireAtMs) {

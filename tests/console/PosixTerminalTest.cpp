@@ -176,6 +176,8 @@ struct SignalCase {
   int exitStatus;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << "signal " << c.number; }
+
 class PosixTerminalSignal : public ::testing::TestWithParam<SignalCase> {};
 
 // The signal comes from another thread while the program thread sleeps in

@@ -359,6 +359,8 @@ struct Geometry {
   bool backColourErase = false;
 };
 
+void PrintTo(const Geometry& g, std::ostream* out) { *out << g.columns << " x " << g.rows; }
+
 class RendererRoundTrip : public ::testing::TestWithParam<Geometry> {};
 
 // Random screens and random small changes, as the dialogue makes them: after

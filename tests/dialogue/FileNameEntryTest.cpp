@@ -42,6 +42,8 @@ struct NameCase {
   std::string ascii, ansi;         // the names taken
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.ascii << " and " << c.ansi; }
+
 class NameCaseTest : public FileNameEntryTest, public ::testing::WithParamInterface<NameCase> {};
 
 // A rejected name is not reported: the screen is drawn again from the top and

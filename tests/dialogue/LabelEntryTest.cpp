@@ -135,6 +135,8 @@ struct TypedLine {
   std::string stored;
 };
 
+void PrintTo(const TypedLine& c, std::ostream* out) { *out << ::testing::PrintToString(c.keys); }
+
 class TypedLineTest : public LabelEntryTest, public ::testing::WithParamInterface<TypedLine> {};
 
 TEST_P(TypedLineTest, StoresTheLinesFirstItemUnchanged) {

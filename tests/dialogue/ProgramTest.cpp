@@ -115,6 +115,8 @@ struct FailedSave {
   bool asciiComplete;  // the ASCII file was written whole before the failure
 };
 
+void PrintTo(const FailedSave& c, std::ostream* out) { *out << "type " << c.type << ", " << c.ascii << " and " << c.ansi; }
+
 class FailedSaveTest : public ProgramTest, public ::testing::WithParamInterface<FailedSave> {};
 
 // A file that cannot be created ends the run on the error screen, with the

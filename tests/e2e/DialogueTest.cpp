@@ -178,6 +178,8 @@ struct Interruption {
   int status;
 };
 
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
+
 class InterruptionTest : public E2eTest, public ::testing::WithParamInterface<Interruption> {};
 
 // Stopped from outside in the middle of the labels: nothing saved, nothing

@@ -44,6 +44,8 @@ struct EntryCase {
   std::string errorLine;   // without its line end
 };
 
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << "code " << c.code << " at " << c.address; }
+
 class EntryTest : public ErrorTrapTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(EntryTest, ShowsTheErrorScreenAndAppendsTheTwoLineEntry) {
