@@ -25,7 +25,7 @@ constexpr ErrnoCode ErrnoTable[] = {
   {ENOSPC,          MediumFull},       // no space left on the file system
   {EFBIG,           MediumFull},       // the file-size limit is reached (SIGXFSZ is ignored)
   {EDQUOT,          MediumFull},       // the user's disk quota is used up
-  {ENAMETOOLONG,    EmptyFileName},    // the name is not one the file system can take
+  {ENAMETOOLONG,    BadFileName},      // the name is not one the file system can take
   {EMFILE,          NoFreeHandle},     // this process has no free descriptor
   {ENFILE,          NoFreeHandle},     // the system has no free open-file slot
   {EROFS,           WriteProtected},   // a file system mounted read-only

@@ -18,7 +18,7 @@ enum ErrorCode : int {
   FileAlreadyOpen = 55,    // open of a file number that is already open
   DeviceFault = 57,        // the device reports a failure of its own
   MediumFull = 61,         // fewer bytes written than asked
-  EmptyFileName = 64,      // the file name is empty
+  BadFileName = 64,        // the name is empty, holds a NUL, or is too long
   NoFreeHandle = 67,       // too many files open
   WriteProtected = 70,     // the medium is write-protected
   DriveNotReady = 71,      // the drive is not ready

@@ -35,7 +35,7 @@ std::string Capitals(std::string_view text) {
 // lower case stay reachable on a case-sensitive file system.
 std::string PreparedPath(std::string_view name, FileSystem& fileSystem) {
   const std::string_view cut = name.substr(0, NameLimit);
-  if (cut.empty() || cut.find('\0') != std::string_view::npos) Fail(EmptyFileName);
+  if (cut.empty() || cut.find('\0') != std::string_view::npos) Fail(BadFileName);
 
   std::string path;
   std::size_t start = 0;

@@ -254,7 +254,7 @@ TEST(ErrnoTable, NamedConditionsGetTheirCodesAndTheRest51) {
       {ELOOP,        PathNotFound},    {EROFS,        WriteProtected},  {EMFILE,       NoFreeHandle},
       {ENFILE,       NoFreeHandle},    {EIO,          MediaError},      {EMEDIUMTYPE,  MediaError},
       {ENOMEM,       OutOfMemory},     {ENXIO,        DeviceFault},     {ENODEV,       DeviceFault},
-      {ENOMEDIUM,    DriveNotReady},   {ENAMETOOLONG, EmptyFileName},   {EINVAL,       PlatformRefused},
+      {ENOMEDIUM,    DriveNotReady},   {ENAMETOOLONG, BadFileName},   {EINVAL,       PlatformRefused},
       {EAGAIN,       PlatformRefused}, {EBADF,        PlatformRefused}, {0,            PlatformRefused},
   };
   // clang-format on

@@ -160,9 +160,9 @@ TEST_F(TextFileNumbers, BadNamesFailWithoutTakingTheNumber) {
     int code;
   };
   const Case cases[] = {
-      {"empty", "", EmptyFileName},
-      {"NUL inside", "menu\0.ans"s, EmptyFileName},
-      {"NUL first", "\0;"s, EmptyFileName},
+      {"empty", "", BadFileName},
+      {"NUL inside", "menu\0.ans"s, BadFileName},
+      {"NUL first", "\0;"s, BadFileName},
       {"missing directory", "nowhere/menu.ans", PathNotFound},
   };
   TextFiles files(PosixFileSystem());
@@ -250,7 +250,7 @@ TEST(PreparedPath, FileInCapitalsDirectoriesInCapitalsWhereTheyExist) {
 TEST(PreparedPath, EmptyOrNulNamesFailBeforeTheFileSystemIsAsked) {
   for (const std::string& name : {""s, "\0"s, "dir/a\0b"s, "a\0/b"s}) {
     DirectorySet fileSystem;
-    EXPECT_EQ(CodeOf([&] { PreparedPath(name, fileSystem); }), EmptyFileName);
+    EXPECT_EQ(CodeOf([&] { PreparedPath(name, fileSystem); }), BadFileName);
     EXPECT_TRUE(fileSystem.asked.empty());
   }
 }
