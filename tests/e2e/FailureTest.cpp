@@ -11,7 +11,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -105,25 +104,6 @@ void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
 }
 
 // ---- making the file system refuse -------------------------------------------
-
-// The program the harness started: the one child of this test process.
-pid_t ProgramPid() {
-  pid_t found = -1;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const std::size_t commEnd = line.rfind(')');  // the command name may hold blanks
-    if (commEnd == std::string::npos) continue;
-    char state = 0;
-    int parent = 0;
-    if (std::sscanf(line.c_str() + commEnd + 1, " %c %d", &state, &parent) == 2 && parent == getpid() && state != 'Z')
-      found = static_cast<pid_t>(std::stoi(name));
-  }
-  return found;
-}
 
 // The descriptor that the program's next open(2) would get.
 int LowestFreeDescriptor(pid_t pid) {
@@ -309,7 +289,7 @@ TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
 
-  const pid_t pid = ProgramPid();
+  const pid_t pid = program.pid();
   ASSERT_GT(pid, 0) << "the program's process is not found";
   ASSERT_TRUE(program.waitFor([&] { return WaitsInOpen(pid); })) << "the program never opened the FIFO";
   const rlim_t held = static_cast<rlim_t>(LowestFreeDescriptor(pid));  // the one the waiting open holds

@@ -92,6 +92,18 @@ inline void TypeUpToFileNames(pty::PtyProgram& program, const Session& s) {
   ASSERT_NO_FATAL_FAILURE(TypeLabels(program, s.count));
 }
 
+// Every key of a whole run at once, as type-ahead: any key on the title
+// screen, the menu type, the count, the labels and the two file names.  Sent
+// once the title screen is up, it runs the session without a wait.  The
+// labels are TypedLabel(k), or Enter alone with `emptyLabels`, which spares
+// their echo when only the end of the run matters.
+inline std::string SessionKeys(const Session& s, std::string_view asciiName, std::string_view ansiName,
+                               bool emptyLabels = false) {
+  std::string keys = "x" + std::to_string(s.menuType) + std::string(s.countKeys);
+  for (int k = 1; k <= s.count; ++k) keys += (emptyLabels ? std::string() : TypedLabel(k)) + "\r";
+  return keys + std::string(asciiName) + "\r" + std::string(ansiName) + "\r";
+}
+
 // A whole run, up to the start of the save.
 inline void TypeSession(pty::PtyProgram& program, const Session& s, std::string_view asciiName,
                         std::string_view ansiName) {

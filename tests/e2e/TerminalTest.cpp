@@ -55,7 +55,8 @@ std::vector<std::u32string> OpeningScreenRows() {
 
 TEST_F(TerminalTest, OpeningScreenGlyphsAndColoursCellByCell) {
   PtyProgram program(options());
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  // The underscore is drawn right after the text: the screen is complete then.
+  ASSERT_TRUE(program.waitForText(23, "Press any key..._")) << program.screenDump();
   std::vector<std::u32string> expected = OpeningScreenRows();
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {

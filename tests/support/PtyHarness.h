@@ -141,6 +141,9 @@ class PtyProgram {
   // emulator shows what it had read until then.
   void hangUp();
   void signal(int number);
+  // The program's process id.  The harness alone waits for it and reaps it;
+  // once it has ended the id may name another process.
+  pid_t pid() const { return pid_; }
   // Waits for the program to end and for its last output to be read; nullopt
   // if it still runs after `timeout`.
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = DefaultTimeout);

@@ -1,0 +1,333 @@
+// Faults that the machine itself produces, end to end: a disk that really
+// fills up while a menu file or ERROR.LOG is written, and a long row of
+// failing runs that all append to one ERROR.LOG.  The program runs in an
+// 80 x 25 pseudo-terminal and a whole session is typed into it; each run must
+// end on the error screen, keep in every file exactly what reached it, and
+// never touch what the log held before.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "tests/e2e/SessionTyping.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/support/PtyHarness.h"
+
+namespace lf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using pty::ExitStatus;
+using pty::PtyOptions;
+using pty::PtyProgram;
+
+constexpr std::size_t Page = 4096;  // the unit in which a tmpfs hands out space
+constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
+
+// ---- log entries -------------------------------------------------------------
+
+// The number in the number format: a blank, the digits, a blank.
+std::string Number(int value) { return " " + std::to_string(value) + " "; }
+
+// The entry a failure logs, as a pattern: '#' stands for a digit of the date
+// or the time, which the test cannot know; every other byte for itself.  Its
+// length is the entry's: 82 bytes for a two-digit code and a three-digit
+// address.
+std::string EntryPattern(int code, int address) {
+  return std::string(Banner) + "-> Error:" + Number(code) + " at address:" + Number(address) +
+         " on ##-##-#### at ##:##:##\r\n";
+}
+
+// Whether `bytes` are the first bytes of such an entry (all of it, when they
+// are as long).
+bool IsEntryStart(std::string_view bytes, int code, int address) {
+  const std::string pattern = EntryPattern(code, address);
+  if (bytes.size() > pattern.size()) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(bytes[i])) != 0;
+    if (pattern[i] == '#' ? !digit : bytes[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+bool IsEntry(std::string_view bytes, int code, int address) {
+  return bytes.size() == EntryPattern(code, address).size() && IsEntryStart(bytes, code, address);
+}
+
+// The whole file in one read; the growing log is read after every one of many
+// runs, where reading it a character at a time would cost more than the run.
+std::string ReadAtOnce(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// Earlier log lines, cut to exactly `size` bytes.
+std::string EarlierLog(std::size_t size) {
+  std::string log;
+  while (log.size() < size) log += "-> earlier entry\r\n";
+  log.resize(size);
+  return log;
+}
+
+// ---- the end of a run --------------------------------------------------------
+
+// The error screen of `code` and `address` on the terminal, the program ended
+// with status 1 and the terminal given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
+  EXPECT_EQ(*exit, ExitStatus::exited(1));
+  EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
+  EXPECT_EQ(program.rowText(2), "Error Code:" + Number(code) + " occoured at address: " + std::to_string(address));
+  EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
+  EXPECT_EQ(program.rowText(4), "") << "the trap added to its screen\n" << program.screenDump();
+  EXPECT_TRUE(program.terminalRestored());
+}
+
+// Waits for the end of a run and gives its exit status at once, without the
+// harness's wait for the last output to reach the emulator: for runs whose
+// screen is not looked at.
+std::optional<ExitStatus> EndWithoutScreen(PtyProgram& program) {
+  const auto deadline = std::chrono::steady_clock::now() + pty::DefaultTimeout;
+  while (program.running()) {
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  program.hangUp();  // stops the reader, so waitExit has no output left to wait for
+  return program.waitExit();
+}
+
+// ---- a disk that fills up ----------------------------------------------------
+
+// A tmpfs of `pages` pages over an empty temporary directory, mounted in a
+// mount namespace of its own that a child process holds: nothing outside sees
+// it, and it goes away with the child even when the test dies.  The test and
+// the program reach it through the child's root, /proc/<child>/root.
+struct SmallDisk {
+  TempDir mountPoint;
+  pid_t holder = -1;
+  int release = -1;     // closing it lets the holder end
+  std::string failure;  // why there is no disk; empty when it is mounted
+  fs::path path;        // the tmpfs as this process and the program reach it
+
+  explicit SmallDisk(std::size_t pages) {
+    const std::string target = mountPoint.path.string();
+    const std::string options = "size=" + std::to_string(pages * Page) + ",mode=0755";
+    int ready[2], hold[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(hold, O_CLOEXEC) != 0) {
+      failure = "pipe2";
+      return;
+    }
+    holder = fork();
+    if (holder == 0) {  // only plain system calls from here on
+      close(ready[0]);
+      close(hold[1]);
+      int stage = 0;
+      if (unshare(CLONE_NEWNS) != 0)
+        stage = 1;
+      else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        stage = 2;
+      else if (mount("lf-small-disk", target.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        stage = 3;
+      const int report[2] = {stage, stage != 0 ? errno : 0};
+      [[maybe_unused]] ssize_t written = write(ready[1], report, sizeof report);
+      char byte;
+      while (read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    release = hold[1];
+    int report[2] = {-1, 0};
+    ssize_t got;
+    do got = read(ready[0], report, sizeof report);
+    while (got < 0 && errno == EINTR);
+    close(ready[0]);
+    static const char* const Stages[] = {"", "unshare(CLONE_NEWNS)", "making / private", "mount tmpfs"};
+    if (holder < 0)
+      failure = std::string("fork: ") + std::strerror(errno);
+    else if (got != sizeof report)
+      failure = "the holder process died";
+    else if (report[0] != 0)
+      failure = std::string(Stages[report[0]]) + ": " + std::strerror(report[1]);
+    else
+      path = fs::path("/proc/" + std::to_string(holder) + "/root") / mountPoint.path.relative_path();
+  }
+  ~SmallDisk() {
+    if (release >= 0) close(release);
+    if (holder > 0) waitpid(holder, nullptr, 0);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+// Fills the disk with a file FILLER, then gives `pages` pages of it back: new
+// files can then take exactly that many pages, while a file that is there
+// already can still grow to the end of its last page.
+void LeaveFreePages(const fs::path& disk, std::size_t pages) {
+  const int filler = open((disk / "FILLER").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(filler, 0) << std::strerror(errno);
+  const std::string page(Page, 'f');
+  while (write(filler, page.data(), page.size()) == static_cast<ssize_t>(page.size())) {
+  }
+  const int full = errno;
+  const off_t size = lseek(filler, 0, SEEK_END);
+  const bool shrunk = ftruncate(filler, size - static_cast<off_t>(pages * Page)) == 0;
+  close(filler);
+  ASSERT_EQ(full, ENOSPC) << "the filler stopped for another reason: " << std::strerror(full);
+  ASSERT_TRUE(shrunk);
+  struct statvfs space {};
+  ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
+  ASSERT_EQ(space.f_bfree, pages) << "free pages on the disk";
+}
+
+// The menu files after a save that found `freePages` pages: with none, the
+// ASCII file was created and its first write refused, so it is empty and the
+// ANSI file was never begun; with one, the ASCII file (below a page in every
+// menu type) is complete and the ANSI file is empty.  A cut inside a menu
+// file cannot be made here, as a tmpfs hands out whole pages to a new file.
+void ExpectMenuFiles(const fs::path& disk, std::size_t freePages, const Session& session) {
+  const fs::path ascii = disk / "MENU.ASC", ansi = disk / "MENU.ANS";
+  ASSERT_TRUE(fs::is_regular_file(ascii)) << "the ASCII file was not created";
+  if (freePages == 0) {
+    EXPECT_EQ(fs::file_size(ascii), 0u);
+    EXPECT_FALSE(fs::exists(ansi)) << "the ANSI file was begun after the ASCII file failed";
+  } else {
+    const std::string expected = ExpectedAsciiFile(Layouts[session.menuType - 1].ascii, TypedLabels(session.count));
+    EXPECT_EQ(Difference(ReadFile(ascii), expected), "");
+    ASSERT_TRUE(fs::is_regular_file(ansi)) << "the ANSI file was not created";
+    EXPECT_EQ(fs::file_size(ansi), 0u);
+  }
+}
+
+struct FullDisk {
+  const char* name;
+  int menuType;
+  std::size_t freePages;  // left once ERROR.LOG is in place: 0 fails the ASCII file, 1 the ANSI file
+  std::size_t logRoom;    // bytes left in the last page of the ERROR.LOG that is there before the run
+  std::size_t entryKept;  // how many bytes of the new entry reach the log
+};
+
+void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
+
+// Every entry here is 82 bytes: code 61 and a three-digit address.  The log's
+// cuts fall into the trap's writes in different places: its first write
+// refused outright, its first write cut short, a later write refused after
+// the banner line, the final line end cut to its CR, and an entry that fills
+// the page exactly and so fits.
+// clang-format off
+const FullDisk FullDisks[] = {
+  // name                          type  free  log room  entry kept
+  { "AsciiFileFindsNoRoom",        4,    0,    4000,     82 },
+  { "AnsiFileFindsNoRoom",         6,    1,    4000,     82 },
+  { "LogPageFullBeforeTheEntry",   1,    0,    0,        0  },
+  { "LogFullInsideTheBanner",      2,    0,    10,       10 },
+  { "LogFullAfterTheBannerLine",   3,    0,    24,       24 },
+  { "LogFullBeforeTheLastByte",    5,    0,    81,       81 },
+  { "LogEntryFillsThePageExactly", 1,    0,    82,       82 },
+};
+// clang-format on
+
+class SaveOnAFullDisk : public ::testing::TestWithParam<FullDisk> {};
+
+TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatFitted) {
+  const FullDisk& row = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small tmpfs";
+  SmallDisk disk(16);
+  if (!disk.failure.empty()) GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace: " << disk.failure;
+  const std::string before = EarlierLog(Page - row.logRoom);
+  std::ofstream(disk.path / "ERROR.LOG", std::ios::binary) << before;
+  ASSERT_NO_FATAL_FAILURE(LeaveFreePages(disk.path, row.freePages));
+
+  const Session& session = SessionOfType(row.menuType);
+  const int address = 100 * row.menuType;
+  PtyOptions options;
+  options.workingDirectory = disk.path.string();
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 61, address));
+
+  const std::string log = ReadFile(disk.path / "ERROR.LOG");
+  ASSERT_GE(log.size(), before.size());
+  EXPECT_EQ(log.substr(0, before.size()), before) << "what the log held was changed";
+  const std::string added = log.substr(before.size());
+  EXPECT_EQ(added.size(), row.entryKept);
+  EXPECT_TRUE(IsEntryStart(added, 61, address)) << "added to the log: " << added;
+  ExpectMenuFiles(disk.path, row.freePages, session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, SaveOnAFullDisk, ::testing::ValuesIn(FullDisks),
+                         [](const ::testing::TestParamInfo<FullDisk>& disk) { return disk.param.name; });
+
+// ---- a long row of failing runs ----------------------------------------------
+
+// A run takes about 25 ms in a Debug build and about 65 ms under the
+// sanitizers, where 1000 runs would take over a minute; the sanitizer build
+// makes 600.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int FailingRunCount = 600;
+#else
+constexpr int FailingRunCount = 1000;
+#endif
+
+// Every run saves to a directory that does not exist (code 76), the menu type
+// going round 1 to 6 so that the address changes from run to run.  After each
+// run the log has grown by exactly one entry and every byte before it is as
+// it was; at the end it is exactly the row of all the entries.
+TEST(ManyFailingRuns, AppendOneEntryEachToOneLog) {
+  TempDir dir;
+  PtyOptions options;
+  options.workingDirectory = dir.path.string();
+  const fs::path logPath = dir.path / "ERROR.LOG";
+  auto addressOfRun = [](int run) { return 100 * (run % 6 + 1); };
+  std::string log;
+  for (int run = 0; run < FailingRunCount; ++run) {
+    const int address = addressOfRun(run);
+    {
+      PtyProgram program(options);
+      ASSERT_TRUE(program.waitForText(23, "Press any key...")) << "run " << run << "\n" << program.screenDump();
+      program.send(SessionKeys(SessionOfType(address / 100), "nodir/menu.asc", "menu.ans", true));
+      const std::optional<ExitStatus> exit = EndWithoutScreen(program);
+      ASSERT_TRUE(exit) << "run " << run << " still running\n" << program.screenDump();
+      ASSERT_EQ(*exit, ExitStatus::exited(1)) << "run " << run;
+    }
+    const std::string after = ReadAtOnce(logPath);
+    ASSERT_EQ(after.size(), log.size() + EntryPattern(76, address).size()) << "run " << run;
+    ASSERT_EQ(after.compare(0, log.size(), log), 0) << "run " << run << " changed an earlier entry";
+    ASSERT_TRUE(IsEntry(std::string_view(after).substr(log.size()), 76, address))
+        << "run " << run << " logged: " << after.substr(log.size());
+    log = after;
+  }
+
+  const std::string final = ReadAtOnce(logPath);
+  std::string_view rest = final;
+  for (int run = 0; run < FailingRunCount; ++run) {
+    const std::size_t size = EntryPattern(76, addressOfRun(run)).size();
+    ASSERT_TRUE(IsEntry(rest.substr(0, size), 76, addressOfRun(run))) << "entry " << run;
+    rest.remove_prefix(std::min(size, rest.size()));
+  }
+  EXPECT_EQ(rest, "") << "bytes behind the last entry";
+}
+
+}  // namespace
+}  // namespace lf::test
