@@ -47,3 +47,26 @@ package: build
 .PHONY: pictures
 pictures: build
 	@BUILD=$(BUILD) tools/pictures.sh
+
+# The libFuzzer targets of fuzz/, built by clang under ASan and UBSan in
+# build-fuzz, each run for FUZZ_SECONDS; new inputs are kept in
+# build-fuzz/corpus/<target>, crashes in build-fuzz/crash-*.
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters
+
+.PHONY: fuzz
+fuzz:
+	@tools/needs clang libclang-rt-14-dev cmake make
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DLF_FUZZ=ON -DLF_SANITIZE=ON -DLF_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t; \
+	  if build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	       -artifact_prefix=build-fuzz/crash-$$t- build-fuzz/corpus/$$t fuzz/seeds/$$t \
+	       >build-fuzz/$$t.log 2>&1; then \
+	    echo "$$t: clean, $$(sed -n 's/^stat::number_of_executed_units: *//p' build-fuzz/$$t.log) runs in $(FUZZ_SECONDS) s"; \
+	  else \
+	    tail -n 40 build-fuzz/$$t.log; echo "$$t: FAILED, see build-fuzz/$$t.log"; exit 1; \
+	  fi; \
+	done

@@ -215,9 +215,12 @@ void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
       if (--continuations_ > 0) return;
       mode_ = Mode::Ground;
       if (codepoint_ < smallest_ || (codepoint_ >= 0xD800 && codepoint_ <= 0xDFFF)) return;
-      // The glyphs of the control bytes 0x01-0x1F are dropped too: delivered
-      // as those bytes they would act as Enter, Esc or Backspace.
-      if (int cp437 = Cp437ByteFor(codepoint_); cp437 >= 0x7F) push(std::string(1, static_cast<char>(cp437)));
+      // A glyph is the key of its byte, as Alt and the byte's number on a PC
+      // keypad gives it, control bytes included (a typed heart is byte 3, not
+      // Ctrl-C).  Only the glyphs of Backspace, Enter and Esc are dropped: as
+      // those bytes they would edit the line instead of adding to it.
+      if (int cp437 = Cp437ByteFor(codepoint_); cp437 > 0 && cp437 != 0x08 && cp437 != '\r' && cp437 != Esc)
+        push(std::string(1, static_cast<char>(cp437)));
       return;
   }
 }

@@ -1,0 +1,177 @@
+// Both menu writers over arbitrary labels and file names, through a file
+// system that keeps the files in memory.
+//
+// Input: [menu type] [flags] [name length] name bytes, then the labels of
+// slots 1, 2, ... as [length] bytes, as long as the input lasts.  Flag bit 0:
+// the ANSI file gets the ASCII file's name.
+//
+// Promises checked:
+// - NormaliseLabels makes every slot its first 20 bytes, padded with blanks;
+// - a name that is empty or holds a NUL within its first 255 bytes fails with
+//   code 64 and creates no file; any other name reaches the file system cut to
+//   255 bytes, its last part in capitals;
+// - each file has exactly the size of its type, whatever the labels;
+// - each label reaches its place in both files byte for byte, and nothing
+//   else in either file depends on the labels;
+// - two files of the same name leave the ANSI menu alone.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/Failure.h"
+#include "console/TextFile.h"
+#include "menufile/MenuModel.h"
+#include "menufile/MenuWriters.h"
+
+namespace {
+
+// clang-format off
+// The sizes of the two files with their line ends, by menu type.
+constexpr std::array<std::size_t, 6> AsciiSize = { 866, 1178,  944, 1100, 1334, 1490 };
+constexpr std::array<std::size_t, 6> AnsiSize  = {1072, 1460, 1169, 1363, 1654, 1848 };
+// Where a label row's slots stand in it, and the length of the lines before the
+// first label row and of each box row, line ends included.
+struct Layout {
+  std::size_t beforeRows;  // the lines before the first label row
+  std::size_t rowLength;   // a label row or a blank box row
+  std::size_t left, right; // offsets of slot a and slot b in a label row
+};
+constexpr Layout AsciiLayout = { 2 + 2 + 78 + 78,  78, 11, 48 };
+constexpr Layout AnsiLayout  = { 18 + 88 + 97,     97, 20, 55 };
+// clang-format on
+
+[[noreturn]] void Broken(const char* promise) {
+  std::fprintf(stderr, "menu writers: %s\n", promise);
+  std::abort();
+}
+
+// Files kept in memory, by path.
+struct MemoryFiles : lf::FileSystem {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> handles;  // the path of each handle ever given
+  int open(const std::string& path, Mode mode) override {
+    if (mode == Mode::Output) files[path].clear();
+    handles.push_back(path);
+    return static_cast<int>(handles.size() - 1);
+  }
+  long write(int handle, const char* bytes, std::size_t count) override {
+    files[handles.at(static_cast<std::size_t>(handle))].append(bytes, count);
+    return static_cast<long>(count);
+  }
+  int close(int) override { return 0; }
+  bool isDirectory(const std::string&) override { return false; }
+};
+
+// The offset of label row `row` (1 up) of a file of `menuType`.
+std::size_t RowOffset(const Layout& layout, int menuType, int row) {
+  const int rowsPerLabel = lf::MenuTypeRow(menuType).spacedRows ? 2 : 1;
+  return layout.beforeRows + static_cast<std::size_t>((row - 1) * rowsPerLabel) * layout.rowLength;
+}
+
+// Checks that every slot of the type stands in its place in `file`, and blanks
+// it there, so that what is left can be compared with a menu of blank labels.
+void CheckAndBlankLabels(std::string& file, const Layout& layout, int menuType, const lf::LabelTable& labels) {
+  for (int row = 1; row <= lf::MenuTypeRow(menuType).labelRows; ++row) {
+    const std::size_t at = RowOffset(layout, menuType, row);
+    for (int side = 0; side < 2; ++side) {
+      const std::size_t offset = at + (side == 0 ? layout.left : layout.right);
+      const std::string& slot = labels[static_cast<std::size_t>(2 * row - 2 + side)];
+      if (file.compare(offset, lf::LabelWidth, slot) != 0) Broken("a label not byte for byte in its place");
+      file.replace(offset, lf::LabelWidth, std::string(lf::LabelWidth, ' '));
+    }
+  }
+}
+
+// The two files of `menuType` with every label blank, as the writers make them.
+const std::array<std::string, 2>& BlankMenu(int menuType) {
+  static std::array<std::array<std::string, 2>, 6> menus;
+  std::array<std::string, 2>& menu = menus[static_cast<std::size_t>(menuType - 1)];
+  if (menu[0].empty()) {
+    MemoryFiles memory;
+    lf::TextFiles files(memory);
+    lf::LabelTable blank{};
+    lf::NormaliseLabels(blank);
+    lf::AsciiMenuWriter(files, menuType, blank, "A.ASC");
+    lf::AnsiMenuWriter(files, menuType, blank, "A.ANS");
+    menu = {memory.files["A.ASC"], memory.files["A.ANS"]};
+  }
+  return menu;
+}
+
+// What the file system is asked for: the name cut to 255 bytes, its last part
+// (behind the last slash) in capitals.
+std::string ExpectedPath(const std::string& name) {
+  std::string path = name.substr(0, 255);
+  for (std::size_t i = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1; i < path.size(); ++i)
+    if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const int menuType = data[0] % 6 + 1;
+  const bool sameName = (data[1] & 1) != 0;
+  std::size_t at = 2;
+  std::size_t nameLength = data[at++];
+  if (nameLength > size - at) nameLength = size - at;
+  const std::string name(reinterpret_cast<const char*>(data + at), nameLength);
+  at += nameLength;
+
+  lf::LabelTable raw{};
+  for (std::string& slot : raw) {
+    if (at >= size) break;
+    std::size_t length = data[at++];
+    if (length > size - at) length = size - at;
+    slot.assign(reinterpret_cast<const char*>(data + at), length);
+    at += length;
+  }
+
+  lf::LabelTable labels = raw;
+  lf::NormaliseLabels(labels);
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    std::string expected = raw[k].substr(0, lf::LabelWidth);
+    expected.resize(lf::LabelWidth, ' ');
+    if (labels[k] != expected) Broken("a slot not cut or padded to its first 20 bytes");
+  }
+
+  const std::string asciiName = name;
+  const std::string ansiName = sameName ? name : "B.ANS";
+  const bool badName = asciiName.substr(0, 255).empty() || asciiName.substr(0, 255).find('\0') != std::string::npos;
+  MemoryFiles memory;
+  try {
+    lf::TextFiles files(memory);
+    lf::AsciiMenuWriter(files, menuType, labels, asciiName);
+    lf::AnsiMenuWriter(files, menuType, labels, ansiName);
+  } catch (const lf::Failure& failure) {
+    if (!badName || failure.errorCode != lf::BadFileName) Broken("a writer failed on a name it should take");
+    if (!memory.files.empty()) Broken("a bad name created a file");
+    return 0;
+  }
+  if (badName) Broken("a name that is empty or holds a NUL was taken");
+
+  const std::string asciiPath = ExpectedPath(asciiName), ansiPath = ExpectedPath(ansiName);
+  if (memory.files.size() != (asciiPath == ansiPath ? 1u : 2u) || !memory.files.count(asciiPath) ||
+      !memory.files.count(ansiPath))
+    Broken("the files are not under the names given");
+  const std::array<std::string, 2>& blank = BlankMenu(menuType);
+  const std::size_t type = static_cast<std::size_t>(menuType - 1);
+
+  std::string ansi = memory.files[ansiPath];
+  if (ansi.size() != AnsiSize[type]) Broken("the ANSI file is not the size of its type");
+  CheckAndBlankLabels(ansi, AnsiLayout, menuType, labels);
+  if (ansi != blank[1]) Broken("the ANSI file differs from a blank menu outside the labels");
+  if (asciiPath == ansiPath) return 0;  // the ANSI menu replaced the ASCII one
+
+  std::string ascii = memory.files[asciiPath];
+  if (ascii.size() != AsciiSize[type]) Broken("the ASCII file is not the size of its type");
+  CheckAndBlankLabels(ascii, AsciiLayout, menuType, labels);
+  if (ascii != blank[0]) Broken("the ASCII file differs from a blank menu outside the labels");
+  return 0;
+}

@@ -1,0 +1,692 @@
+// Hostile input to the real program in a pseudo-terminal: a huge paste, every
+// code page 437 character and every control byte typed into labels, escape
+// sequences typed at every prompt, resizes in the middle of each screen, and
+// the terminal hung up or the process terminated at each step.  Whatever is
+// typed, the terminal receives only the program's own control sequences, the
+// files receive the labels byte for byte, and the run ends when told to.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Cp437.h"
+#include "tests/e2e/SessionTyping.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/support/PtyHarness.h"
+
+namespace lf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pty::CursorInfo;
+using pty::ExitStatus;
+using pty::PtyOptions;
+using pty::PtyProgram;
+using pty::ScreenCell;
+
+// The terminal's palette index of a screen colour (CGA order on the screen,
+// ANSI order on the terminal).
+constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+const Session TypeSix{6, "27-30", "27", 27};
+
+// ---- what reaches the terminal ---------------------------------------------
+
+// Empty when `output` holds nothing the renderer does not send itself: well
+// formed UTF-8 without C1 controls or DEL, no C0 control but ESC, CR, LF, BS
+// and BEL, and every ESC the start of a whole control sequence (ESC [,
+// parameter bytes, intermediate bytes, a final byte).  Otherwise the first
+// offence and where it is.
+std::string StrayBytes(const std::string& output) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(output[i]); };
+  auto offence = [&](std::size_t i, const char* what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: byte 0x%02X at offset %zu of %zu", what, at(i), i, output.size());
+    return std::string(text);
+  };
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    const unsigned char byte = at(i);
+    if (byte == 0x1B) {
+      std::size_t j = i + 1;
+      if (j >= output.size() || at(j) != '[') return offence(i, "ESC that starts no control sequence");
+      for (++j; j < output.size() && at(j) >= 0x30 && at(j) <= 0x3F; ++j) {
+      }
+      for (; j < output.size() && at(j) >= 0x20 && at(j) <= 0x2F; ++j) {
+      }
+      if (j >= output.size() || at(j) < 0x40 || at(j) > 0x7E) return offence(i, "control sequence broken off");
+      i = j;
+    } else if (byte < 0x20) {
+      if (byte != '\r' && byte != '\n' && byte != '\b' && byte != '\a') return offence(i, "raw C0 control");
+    } else if (byte == 0x7F) {
+      return offence(i, "raw DEL");
+    } else if (byte >= 0x80) {
+      const int follow = byte >= 0xF0 && byte <= 0xF4 ? 3 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xC2 && byte <= 0xDF ? 1 : -1;
+      if (follow < 0 || i + static_cast<std::size_t>(follow) >= output.size()) return offence(i, "not a whole UTF-8 character");
+      char32_t codepoint = byte & (0x3F >> follow);
+      for (int k = 1; k <= follow; ++k) {
+        if ((at(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return offence(i, "broken UTF-8 character");
+        codepoint = codepoint << 6 | (at(i + static_cast<std::size_t>(k)) & 0x3F);
+      }
+      if (codepoint >= 0x80 && codepoint <= 0x9F) return offence(i, "C1 control as UTF-8");
+      i += static_cast<std::size_t>(follow);
+    }
+  }
+  return "";
+}
+
+// The UTF-8 text the terminal shows for code page 437 bytes.
+std::string Glyphs(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) text += Cp437Glyph(static_cast<std::uint8_t>(byte));
+  return text;
+}
+
+// ---- typing a session ------------------------------------------------------
+
+class HostileInput : public ::testing::Test {
+ protected:
+  TempDir dir;
+  PtyOptions options() const {
+    PtyOptions o;
+    o.workingDirectory = dir.path.string();
+    return o;
+  }
+  std::vector<std::string> left() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename());
+    return names;
+  }
+  // Both menu files of a saved run of `menuType`, against the labels the run
+  // must have stored.
+  void expectMenuFiles(int menuType, const LabelTable& labels) const {
+    const MenuLayout& layout = Layouts[menuType - 1];
+    EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels)), "");
+    EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels)), "");
+  }
+};
+
+// The UTF-8 text of columns `first` to `last` of `row`, trailing blanks removed.
+std::string CellsText(PtyProgram& p, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    const char32_t c = p.cell(row, column).character;
+    if (c < 0x80) {
+      text.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// The row of selection k's field, once its prompt stands on the row above and
+// the line editor waits at its column 2; 0 if that does not come.  Labels that
+// move the cursor shift the later prompts, so they are looked for.
+int FieldRow(PtyProgram& program, int k) {
+  const std::string prompt = "Please Enter Selection # " + std::to_string(k);
+  int found = 0;
+  program.waitFor([&] {
+    const CursorInfo cursor = program.cursor();
+    if (!cursor.visible || cursor.column != 2 || cursor.row < 2) return false;
+    if (program.rowText(cursor.row - 1) != prompt || CellsText(program, cursor.row, 1, 21) != ">") return false;
+    found = cursor.row;
+    return true;
+  });
+  return found;
+}
+
+// One label typed into its field: the keys as the terminal sends them, what
+// the screen must show once they are echoed, and the label the files get.
+struct LabelTyping {
+  std::string name;
+  std::string keys;
+  bool keysEndTheLine = false;  // the keys hold their own Enter
+  std::string stored;           // the label as stored, before it is cut to 20
+  // Given the program, the row of the field and the output mark taken before
+  // the keys were sent.
+  std::function<bool(PtyProgram&, int, std::size_t)> shown;
+};
+
+// Types each label of `typings` into selections 1, 2, ..., then plain labels
+// up to `session`'s count, then the two file names; expects the run saved and
+// both files holding exactly the stored labels; returns the whole output.
+std::string TypeLabelsAndSave(PtyProgram& program, const Session& session, const std::vector<LabelTyping>& typings,
+                              LabelTable& labels) {
+  EXPECT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, session));
+  for (int k = 1; k <= session.count; ++k) {
+    const int row = FieldRow(program, k);
+    if (row == 0) {
+      ADD_FAILURE() << "no field for selection " << k << "\n" << program.screenDump();
+      return program.output();
+    }
+    const std::size_t slot = static_cast<std::size_t>(k - 1);
+    if (slot >= typings.size()) {
+      labels[slot] = TypedLabel(k);
+      program.send(labels[slot] + "\r");
+      continue;
+    }
+    const LabelTyping& typing = typings[slot];
+    const std::size_t mark = program.outputSize();
+    program.send(typing.keys);
+    if (!program.waitFor([&] { return typing.shown(program, row, mark); }))
+      ADD_FAILURE() << typing.name << ": not shown as it should be\n" << program.screenDump();
+    if (!typing.keysEndTheLine) program.send("\r");
+    labels[slot] = typing.stored;
+  }
+  EXPECT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  return program.output();
+}
+
+// Predicates on the screen for LabelTyping::shown.  The field is ">" and 20
+// blanks; it may stand over an older row, whose end then shows behind it.
+auto FieldShows(std::string text) {
+  return [text](PtyProgram& p, int row, std::size_t) { return CellsText(p, row, 1, 21) == ">" + text; };
+}
+bool CellIs(PtyProgram& p, int row, int column, char32_t character) {
+  return row >= 1 && row <= 25 && p.cell(row, column).character == character;
+}
+
+// The menu-type screen, drawn to its prompt.
+void AtTheMenuTypeScreen(PtyProgram& p) {
+  ASSERT_TRUE(p.waitForText(23, "Press any key...")) << p.screenDump();
+  p.send("x");
+  ASSERT_TRUE(p.waitFor([&] { return p.rowText(7).rfind(">", 0) == 0; })) << p.screenDump();  // drawn last
+}
+
+// ---- a huge paste ----------------------------------------------------------
+
+// A paste of 100 KB into a label: the line stops at 255 characters, shown on
+// the screen as they wrap from column 2, the rest is dropped; the program
+// takes the next label at once and the files get the first 20 characters.
+TEST_F(HostileInput, HugePasteStopsTheLineAt255AndTheRunGoesOn) {
+  std::string paste;
+  for (std::size_t i = 0; paste.size() < 100 * 1024; ++i) paste.push_back(static_cast<char>('A' + i % 26));
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, Session{1, "1-8", "2", 2}));
+  program.send(paste);
+  // From column 2 of row 5: 79 characters there, 80 on rows 6 and 7, 16 on row 8.
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(8) == paste.substr(239, 16); })) << program.screenDump();
+  EXPECT_EQ(program.rowText(5), ">" + paste.substr(0, 79));
+  EXPECT_EQ(program.rowText(6), paste.substr(79, 80));
+  EXPECT_EQ(program.rowText(7), paste.substr(159, 80));
+  program.send("\r");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(program.waitForText("Please Enter Selection # 2")) << "no next prompt\n" << program.screenDump();
+  std::printf("next prompt after the paste's Enter: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count()));
+  EXPECT_EQ(program.rowText(8), paste.substr(239, 16)) << "a character behind the 255th reached the screen";
+  program.send("Second\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  LabelTable labels{};
+  labels[0] = paste.substr(0, 20);
+  labels[1] = "Second";
+  expectMenuFiles(1, labels);
+  EXPECT_EQ(StrayBytes(program.output()), "");
+}
+
+// A paste at the menu type queues thousands of invalid selections, each with
+// its pause; Ctrl-C typed behind them still ends the run at once, since the
+// keyboard is read ahead of the keys the dialogue takes.
+TEST_F(HostileInput, CtrlCBehindAPasteOfInvalidSelectionsEndsTheRun) {
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(program));
+  program.send(std::string(10 * 1024, 'x'));
+  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
+  const auto start = std::chrono::steady_clock::now();
+  program.send(pty::Keys::CtrlC);
+  const std::optional<ExitStatus> exit = program.waitExit(5s);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("exit %lld ms after Ctrl-C behind the paste\n", static_cast<long long>(took.count()));
+  ASSERT_TRUE(exit) << "still running 5 s after Ctrl-C";
+  EXPECT_EQ(*exit, ExitStatus::exited(130));
+  EXPECT_TRUE(program.terminalRestored());
+}
+
+// ---- every character of code page 437 --------------------------------------
+
+// How the control bytes reach the program: typed raw (Ctrl and a key), or as
+// the UTF-8 glyph a terminal sends for the code page 437 character.
+enum class TypedAs { Raw, Glyph };
+
+std::string Typed(TypedAs typedAs, std::uint8_t byte) {
+  if (typedAs == TypedAs::Glyph) return std::string(Cp437Glyph(byte));
+  return std::string(1, static_cast<char>(byte));
+}
+
+// The printable characters 0x20-0xFF, twenty to a label, as the terminal
+// sends them.  None starts a label but "!", so the blank and the double quote
+// stand inside one, where they are kept; a comma ends the item, so it comes in
+// a label of its own.
+std::vector<LabelTyping> PrintableLabels() {
+  std::string bytes = "! \"";
+  for (int byte = 0x23; byte <= 0xFF; ++byte)
+    if (byte != ',') bytes.push_back(static_cast<char>(byte));
+  std::vector<LabelTyping> typings;
+  for (std::size_t at = 0; at < bytes.size(); at += LabelWidth) {
+    const std::string label = bytes.substr(at, LabelWidth);
+    std::string keys;
+    for (char byte : label) keys += Typed(TypedAs::Glyph, static_cast<std::uint8_t>(byte));
+    typings.push_back({"printable from 0x" + std::to_string(static_cast<unsigned char>(label[0])), keys, false, label,
+                       FieldShows(Glyphs(label))});
+  }
+  // A tab and a blank are skipped before the item, which is quoted: its comma
+  // stays, the rest of the line behind the closing quote goes.
+  typings.push_back({"item rules", "\t \"Q,R\"S", false, "Q,R", FieldShows("        \"Q,R\"S")});
+  return typings;
+}
+
+// The control bytes 0-31 that reach a label, each in its own label between
+// the letters a and b (two labels hold the ones that only show a glyph), with
+// what the character writer makes of it on the screen.  Not here: Backspace
+// (8), Enter (13) and Esc (27), which edit the line, typed raw or as glyphs;
+// Ctrl-C (3) typed raw, which ends the run.
+std::vector<LabelTyping> ControlLabels(TypedAs typedAs) {
+  const bool raw = typedAs == TypedAs::Raw;
+  std::vector<LabelTyping> typings;
+  std::string glyphOnly;
+  for (int byte = 1; byte < 32; ++byte)
+    if (byte <= 6 || (byte >= 14 && byte <= 26))
+      if (!(raw && byte == 3)) glyphOnly.push_back(static_cast<char>(byte));
+  for (const std::string& label : {glyphOnly.substr(0, 10), glyphOnly.substr(10)}) {
+    std::string keys;
+    for (char byte : label) keys += Typed(typedAs, static_cast<std::uint8_t>(byte));
+    typings.push_back({"glyphs of controls", keys, false, label, FieldShows(Glyphs(label))});
+  }
+  auto around = [&](std::uint8_t byte) { return "a" + Typed(typedAs, byte) + "b"; };
+  auto stored = [](std::uint8_t byte) { return std::string("a") + static_cast<char>(byte) + "b"; };
+
+  typings.push_back({"bell", around(7), false, stored(7), [](PtyProgram& p, int row, std::size_t mark) {
+                       return CellsText(p, row, 1, 21) == ">ab" && p.output().find('\a', mark) != std::string::npos;
+                     }});
+  typings.push_back({"tab", around(9), false, stored(9), FieldShows("a      b")});
+  typings.push_back({"cursor right", around(28), false, stored(28), FieldShows("a b")});
+  typings.push_back({"cursor left", around(29), false, stored(29), FieldShows("b")});
+  typings.push_back({"cursor up", around(30), false, stored(30), [](PtyProgram& p, int row, std::size_t) {
+                       return CellsText(p, row, 1, 21) == ">a" && CellIs(p, row - 1, 3, U'b');
+                     }});
+  typings.push_back({"cursor down", around(31), false, stored(31), [](PtyProgram& p, int row, std::size_t) {
+                       return CellsText(p, row, 1, 21) == ">a" && CellIs(p, row + 1, 3, U'b');
+                     }});
+  if (raw) {
+    // Ctrl-@ sends NUL, a key without a character code: NUL in the line, a
+    // blank cell on the screen.  A line feed is Enter, as many terminals send it.
+    typings.push_back({"NUL", around(0), false, std::string("a\0b", 3), FieldShows("a b")});
+    typings.push_back({"line feed", "a\n", true, "a", FieldShows("a")});
+  } else {
+    typings.push_back({"line feed glyph", around(10), false, stored(10), [](PtyProgram& p, int row, std::size_t) {
+                         return CellsText(p, row, 1, 21) == ">a" && p.rowText(row + 1).rfind("b", 0) == 0;
+                       }});
+  }
+  // Last, since they write over the page: home puts the b on row 1, which the
+  // next prompt does not touch; form feed clears the page in the line editor's
+  // colours.
+  typings.push_back({"home", around(11), false, stored(11), [](PtyProgram& p, int row, std::size_t) {
+                       return CellsText(p, row, 1, 21) == ">a" && CellIs(p, 1, 1, U'b');
+                     }});
+  typings.push_back({"form feed", around(12), false, stored(12), [](PtyProgram& p, int, std::size_t) {
+                       if (p.rowText(1) != "b" || p.cell(25, 80).background != Palette[5]) return false;
+                       for (int row = 2; row <= 25; ++row)
+                         if (!p.rowText(row).empty()) return false;
+                       return true;
+                     }});
+  return typings;
+}
+
+void PrintTo(TypedAs typedAs, std::ostream* out) { *out << (typedAs == TypedAs::Raw ? "raw" : "glyph"); }
+
+class EveryCharacter : public HostileInput, public ::testing::WithParamInterface<TypedAs> {};
+
+// Each character shows as its glyph or does what the character writer does
+// with it, none reaches the terminal raw, and all reach the files unchanged.
+TEST_P(EveryCharacter, ShowsAsItsGlyphOrActsAndReachesTheFiles) {
+  std::vector<LabelTyping> typings;
+  if (GetParam() == TypedAs::Glyph) typings = PrintableLabels();
+  for (LabelTyping& typing : ControlLabels(GetParam())) typings.push_back(std::move(typing));
+  ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
+  PtyProgram program(options());
+  LabelTable labels{};
+  const std::string output = TypeLabelsAndSave(program, TypeSix, typings, labels);
+  ASSERT_FALSE(HasFailure());
+  expectMenuFiles(TypeSix.menuType, labels);
+  EXPECT_EQ(StrayBytes(output), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, EveryCharacter, ::testing::Values(TypedAs::Raw, TypedAs::Glyph),
+                         [](const auto& typed) { return typed.param == TypedAs::Raw ? "Raw" : "Glyph"; });
+
+// ---- escape sequences at every prompt ---------------------------------------
+
+// What the keyboard makes of a sequence, key by key: E a key without a
+// character code, L Left arrow, X the Esc key.  Empty: no key at all.
+struct EscapeSequence {
+  const char* name;
+  std::string bytes;
+  std::string keys;
+  // Also typed at the one-key prompts (menu type and count), where each key
+  // costs a pause or tones that hold the program up once the queue is full.
+  bool atPrompts;
+};
+
+// clang-format off
+const EscapeSequence EscapeSequences[] = {
+  // name                        bytes                                     keys  at the prompts
+  { "Up",                        "\x1b[A",                                 "E",  true  },
+  { "Down",                      "\x1b[B",                                 "E",  false },
+  { "Right",                     "\x1b[C",                                 "E",  false },
+  { "Left",                      "\x1b[D",                                 "L",  true  },
+  { "Home",                      "\x1b[H",                                 "E",  false },
+  { "End SS3",                   "\x1bOF",                                 "E",  false },
+  { "Insert",                    "\x1b[2~",                                "E",  false },
+  { "Delete",                    "\x1b[3~",                                "E",  false },
+  { "PageUp",                    "\x1b[5~",                                "E",  false },
+  { "F1",                        "\x1bOP",                                 "E",  true  },
+  { "F5",                        "\x1b[15~",                               "E",  true  },
+  { "F12",                       "\x1b[24~",                               "E",  false },
+  { "Ctrl-Up",                   "\x1b[1;5A",                              "E",  true  },
+  { "Shift-F3",                  "\x1b[1;2R",                              "E",  false },
+  { "Linux console F1",          "\x1b[[A",                                "E",  false },
+  { "unknown tilde key",         "\x1b[99~",                               "",   true  },
+  { "unknown final byte",        "\x1b[z",                                 "",   true  },
+  { "private mode",              "\x1b[?25h",                              "",   true  },
+  { "cursor position report",    "\x1b[24;80R",                            "",   true  },
+  { "intermediate byte",         "\x1b[1 q",                               "",   true  },
+  { "too many parameters",       "\x1b[1;2;3A",                            "",   true  },
+  { "unknown SS3",               "\x1bOz",                                 "",   true  },
+  { "overlong parameters",       "\x1b[" + std::string(40, '1') + "~",     "",   true  },
+  { "bracketed paste marks",     "\x1b[200~\x1b[201~",                     "",   true  },
+  { "ESC [ garbage",             "\x1b[;?>=< !\"#$%&'()*+,-./~",           "",   true  },
+  { "bare ESC [ then Right",     "\x1b[\x1b[C",                            "E",  false },
+  { "lone Esc",                  "\x1b",                                   "X",  true  },
+};
+// clang-format on
+
+// The sequences for the prompts one after the other, and the number of keys
+// they make.
+std::string Burst(std::size_t& keys) {
+  std::string bytes;
+  keys = 0;
+  for (const EscapeSequence& sequence : EscapeSequences) {
+    if (!sequence.atPrompts) continue;
+    bytes += sequence.bytes;
+    keys += sequence.keys.size();
+  }
+  return bytes;
+}
+
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Each key is "Invalid Selection!" once, a sequence that is no key is nothing,
+// and the first valid key after them all is taken.
+TEST_F(HostileInput, EscapeSequencesAtTheMenuTypeAreInvalidSelections) {
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(program));
+  const std::size_t mark = program.outputSize();
+  std::size_t keys = 0;
+  program.send(Burst(keys) + "3");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
+  EXPECT_EQ(Occurrences(program.output().substr(mark), "Invalid Selection!"), keys);
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
+  EXPECT_EQ(StrayBytes(program.output()), "");
+}
+
+// In the count editor each key is a rejection: the question again on the row
+// below, nothing echoed behind the one before; a sequence that is no key is
+// nothing, and the digits typed after them all are the count.
+TEST_F(HostileInput, EscapeSequencesAtTheCountAreRejections) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send("x3");
+  const std::string prompt = "How many selections will this menu have (13-16) ?";
+  ASSERT_TRUE(program.waitForText(3, prompt)) << program.screenDump();
+  std::size_t keys = 0;
+  program.send(Burst(keys) + "1");
+  const int last = 3 + static_cast<int>(keys);
+  ASSERT_LE(last, 24);
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(last) == prompt + " 1"; })) << program.screenDump();
+  for (int row = 3; row < last; ++row) EXPECT_EQ(program.rowText(row), prompt) << "row " << row;
+  for (int row = last + 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(2, "Menu Build Screen")) << program.screenDump();
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
+  EXPECT_EQ(StrayBytes(program.output()), "");
+}
+
+// In a label, between the letters a and b: a key without a character code
+// adds NUL (a blank cell, byte 0 in the files), Left arrow takes back the a,
+// Esc the whole line; a sequence that is no key adds nothing.
+TEST_F(HostileInput, EscapeSequencesInALabelAddNulOrEdit) {
+  std::vector<LabelTyping> typings;
+  for (const EscapeSequence& sequence : EscapeSequences) {
+    std::string line = "a";
+    for (char key : sequence.keys) {
+      if (key == 'E') line.push_back('\0');
+      else if (!line.empty() && key == 'L') line.pop_back();
+      else if (key == 'X') line.clear();
+    }
+    line += "b";
+    std::string shown = line;
+    for (char& c : shown)
+      if (c == '\0') c = ' ';
+    typings.push_back({sequence.name, "a" + sequence.bytes + "b", false, line, FieldShows(shown)});
+  }
+  ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
+  PtyProgram program(options());
+  LabelTable labels{};
+  const std::string output = TypeLabelsAndSave(program, TypeSix, typings, labels);
+  ASSERT_FALSE(HasFailure());
+  expectMenuFiles(TypeSix.menuType, labels);
+  EXPECT_EQ(StrayBytes(output), "");
+}
+
+// The sequences that make no key, one after the other.
+std::string NoKeys() {
+  std::string bytes;
+  for (const EscapeSequence& sequence : EscapeSequences)
+    if (sequence.keys.empty()) bytes += sequence.bytes;
+  return bytes;
+}
+
+// At "Press any key..." a sequence that is no key does not count as the key:
+// the first real key after them leads on, and nothing reaches the menu type.
+TEST_F(HostileInput, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
+  PtyProgram program(options());
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  const std::size_t mark = program.outputSize();
+  program.send(NoKeys() + std::string(pty::Keys::F1));
+  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
+  program.send("2");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (9-12) ?")) << program.screenDump();
+  EXPECT_EQ(Occurrences(program.output().substr(mark), "Invalid Selection!"), 0u);
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
+}
+
+// In a file name a sequence that is no key adds nothing; a key without a
+// character code adds NUL, and a name holding NUL is refused with code 64
+// when the file is opened, rather than cut short at the NUL: the ASCII file
+// is saved, the ANSI one ends on the error screen, and no file is created
+// under the part of the name before the NUL.
+TEST_F(HostileInput, EscapeSequencesInAFileName) {
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, SessionOfType(1)));
+  program.send("menu" + NoKeys() + ".asc\r");
+  ASSERT_TRUE(program.waitForText(6, "Please Enter ANSI filename.")) << program.screenDump();
+  EXPECT_EQ(program.rowText(4), ">menu.asc");
+  program.send("menu" + std::string(pty::Keys::F5) + ".ans\r");
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(1)) << program.screenDump();
+  EXPECT_EQ(program.rowText(2), "Error Code: 64  occoured at address: 100") << program.screenDump();
+  std::vector<std::string> names = left();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ERROR.LOG", "MENU.ASC"}));
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, TypedLabels(1))), "");
+  EXPECT_EQ(StrayBytes(program.output()), "");
+}
+
+// ---- each step of a run ------------------------------------------------------
+
+// A step of the dialogue the program is brought to, what the operator types
+// next there and what that leads to.
+struct Step {
+  const char* name;
+  std::function<void(PtyProgram&)> reach;
+  std::optional<CursorInfo> blink;  // the key wait's underscore, which is left out of comparisons
+  std::string next;
+  std::string nextText;
+};
+
+void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
+
+void AtTheTitle(PtyProgram& p) { ASSERT_TRUE(p.waitForText(23, "Press any key...")) << p.screenDump(); }
+void AtTheOneKeyCount(PtyProgram& p) {
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(p));
+  p.send("1");
+  ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (1-8) ?")) << p.screenDump();
+}
+void InTheCountEditor(PtyProgram& p) {
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(p));
+  p.send("3");
+  ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (13-16) ?")) << p.screenDump();
+  p.send("1");
+  ASSERT_TRUE(p.waitForText(3, "(13-16) ? 1")) << p.screenDump();
+}
+void InALabel(PtyProgram& p) {
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(p, Session{1, "1-8", "2", 2}));
+  p.send("Half");
+  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{5, 6, true}; })) << p.screenDump();
+}
+void InTheAsciiName(PtyProgram& p) {
+  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(p, SessionOfType(1)));
+  p.send("menu");
+  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{4, 6, true}; })) << p.screenDump();
+}
+void InTheAnsiName(PtyProgram& p) {
+  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(p, SessionOfType(1)));
+  p.send("menu.asc\r");
+  ASSERT_TRUE(p.waitForText(6, "Please Enter ANSI filename.")) << p.screenDump();
+  p.send("men");
+  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{7, 5, true}; })) << p.screenDump();
+}
+
+// clang-format off
+const Step Steps[] = {
+  // name            reach                 underscore                 next      what it leads to
+  { "Title",         AtTheTitle,           CursorInfo{23, 17, false}, "x",      "Please Select Menu Type:"                        },
+  { "MenuType",      AtTheMenuTypeScreen,  CursorInfo{7, 2, false},   "1",      "How many selections will this menu have (1-8) ?" },
+  { "OneKeyCount",   AtTheOneKeyCount,     CursorInfo{3, 49, false},  "2",      "Please Enter Selection # 1"                      },
+  { "CountEditor",   InTheCountEditor,     CursorInfo{3, 52, false},  "3",      "Menu Build Screen"                               },
+  { "Label",         InALabel,             std::nullopt,              "\r",     "Please Enter Selection # 2"                      },
+  { "AsciiName",     InTheAsciiName,       std::nullopt,              ".asc\r", "Please Enter ANSI filename."                     },
+  { "AnsiName",      InTheAnsiName,        std::nullopt,              "\x7fx",  ">mex"                                            },
+};
+// clang-format on
+
+struct Picture {
+  std::vector<ScreenCell> cells;  // row by row
+  CursorInfo cursor;
+};
+
+Picture Take(PtyProgram& p) {
+  Picture picture{{}, p.cursor()};
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) picture.cells.push_back(p.cell(row, column));
+  return picture;
+}
+
+// Whether the two cells look the same: a blank shows its background alone, so
+// the colour it would write in does not count unless it is shown reversed.
+bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  if (a.character != b.character || a.background != b.background || a.reverse != b.reverse) return false;
+  if (a.character == U' ' && !a.reverse) return true;
+  return a.foreground == b.foreground && a.bold == b.bold && a.blink == b.blink;
+}
+
+// Whether the terminal shows `picture` within its first `rows` x `columns`,
+// the underscore's cell aside; with the same cursor when it shows one.
+bool Shows(PtyProgram& p, const Picture& picture, const Step& step, int rows, int columns, std::string* where) {
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= columns; ++column) {
+      if (step.blink && step.blink->row == row && step.blink->column == column) continue;
+      if (!SameCell(p.cell(row, column), picture.cells[static_cast<std::size_t>((row - 1) * 80 + column - 1)])) {
+        if (where) *where = "row " + std::to_string(row) + ", column " + std::to_string(column);
+        return false;
+      }
+    }
+  return !picture.cursor.visible || p.cursor() == picture.cursor;
+}
+
+class EachStep : public HostileInput, public ::testing::WithParamInterface<Step> {};
+
+// Too small, the terminal shows what fits and a notice on its last row; back
+// at 80 x 25 it shows exactly what it showed before, and the run goes on.
+TEST_P(EachStep, ResizedSmallAndBackRepaintsExactly) {
+  const Step& step = GetParam();
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(step.reach(program));
+  const Picture before = Take(program);
+  program.resize(10, 40);
+  ASSERT_TRUE(program.waitForText(10, "Lanternforge needs an 80 x 25 terminal;")) << program.screenDump();
+  std::string where;
+  EXPECT_TRUE(program.waitFor([&] { return Shows(program, before, step, 9, 40, &where); }))
+      << "the part that fits differs at " << where << "\n" << program.screenDump();
+  program.resize(25, 80);
+  EXPECT_TRUE(program.waitFor([&] { return Shows(program, before, step, 25, 80, &where); }))
+      << "not repainted as before: " << where << "\n" << program.screenDump();
+  program.send(step.next);
+  EXPECT_TRUE(program.waitForText(step.nextText)) << program.screenDump();
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
+}
+
+// A hang-up ends the run within a few seconds, with status 129 and no file.
+TEST_P(EachStep, HangUpEndsTheRunPromptly) {
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
+  const auto start = std::chrono::steady_clock::now();
+  program.hangUp();
+  const std::optional<ExitStatus> exit = program.waitExit(5s);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("%s: exit %lld ms after the hang-up\n", GetParam().name, static_cast<long long>(took.count()));
+  ASSERT_TRUE(exit) << "still running 5 s after the hang-up";
+  EXPECT_EQ(*exit, ExitStatus::exited(129));
+  EXPECT_EQ(left(), std::vector<std::string>{});
+}
+
+// SIGTERM ends the run with status 143, the terminal given back and no file.
+TEST_P(EachStep, SigtermEndsTheRunAndRestoresTheTerminal) {
+  PtyProgram program(options());
+  ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
+  program.signal(SIGTERM);
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit) << "still running after SIGTERM\n" << program.screenDump();
+  EXPECT_EQ(*exit, ExitStatus::exited(143));
+  EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
+  EXPECT_EQ(left(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EachStep, ::testing::ValuesIn(Steps),
+                         [](const ::testing::TestParamInfo<Step>& step) { return std::string(step.param.name); });
+
+}  // namespace
+}  // namespace lf::test
