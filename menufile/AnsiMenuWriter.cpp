@@ -45,19 +45,7 @@ const std::string TrailerLine     = Blanks(1);
 const std::string EpilogueLine    = ResetAttributes + Back255;
 // clang-format on
 
-void Line(TextFiles& files, const std::string& text) {
-  files.writeText(AnsiFile, text);
-  files.endLine(AnsiFile);
-}
-
-void ColourLabelRow(TextFiles& files, const std::string& left, const std::string& right) {
-  files.writeText(AnsiFile, LabelRowLead);
-  files.writeText(AnsiFile, left);
-  files.writeText(AnsiFile, LabelGap);
-  files.writeText(AnsiFile, right);
-  files.writeText(AnsiFile, LabelRowTail);
-  files.endLine(AnsiFile);
-}
+const BoxRows AnsiRows{ColourBlankRow, LabelRowLead, LabelGap, LabelRowTail};
 
 }  // namespace
 
@@ -70,17 +58,11 @@ void AnsiMenuWriter(TextFiles& files, int menuType, const LabelTable& labels, st
   const MenuType& type = MenuTypeRow(menuType);
   files.openForOutput(AnsiFile, fileName);
 
-  Line(files, PrologueLine);
-  Line(files, ColourTopBorder);
-  Line(files, ColourBlankRow);
-  for (int row = 1; row <= type.labelRows; ++row) {
-    ColourLabelRow(files, labels[static_cast<std::size_t>(2 * row - 2)], labels[static_cast<std::size_t>(2 * row - 1)]);
-    if (type.spacedRows) Line(files, ColourBlankRow);
-  }
-  if (!type.spacedRows) Line(files, ColourBlankRow);
-  Line(files, BottomBorder());
-  Line(files, TrailerLine);
-  Line(files, EpilogueLine);
+  Line(files, AnsiFile, PrologueLine);
+  Line(files, AnsiFile, ColourTopBorder);
+  BoxBody(files, AnsiFile, type, labels, AnsiRows);
+  Line(files, AnsiFile, TrailerLine);
+  Line(files, AnsiFile, EpilogueLine);
 
   files.closeFile(AnsiFile);
 }

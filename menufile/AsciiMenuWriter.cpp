@@ -24,21 +24,7 @@ const std::string LabelGap     = Blanks(17);
 const std::string LabelRowTail = Blanks(7)      + Vertical;
 // clang-format on
 
-void EmptyLine(TextFiles& files) { files.endLine(AsciiFile); }
-
-void Line(TextFiles& files, const std::string& text) {
-  files.writeText(AsciiFile, text);
-  files.endLine(AsciiFile);
-}
-
-void LabelRow(TextFiles& files, const std::string& left, const std::string& right) {
-  files.writeText(AsciiFile, LabelRowLead);
-  files.writeText(AsciiFile, left);
-  files.writeText(AsciiFile, LabelGap);
-  files.writeText(AsciiFile, right);
-  files.writeText(AsciiFile, LabelRowTail);
-  files.endLine(AsciiFile);
-}
+const BoxRows AsciiRows{BlankBoxRow, LabelRowLead, LabelGap, LabelRowTail};
 
 }  // namespace
 
@@ -49,18 +35,12 @@ void AsciiMenuWriter(TextFiles& files, int menuType, const LabelTable& labels, s
   const MenuType& type = MenuTypeRow(menuType);
   files.openForOutput(AsciiFile, fileName);
 
-  EmptyLine(files);
-  EmptyLine(files);
-  Line(files, TopBorder);
-  Line(files, BlankBoxRow);
-  for (int row = 1; row <= type.labelRows; ++row) {
-    LabelRow(files, labels[static_cast<std::size_t>(2 * row - 2)], labels[static_cast<std::size_t>(2 * row - 1)]);
-    if (type.spacedRows) Line(files, BlankBoxRow);
-  }
-  if (!type.spacedRows) Line(files, BlankBoxRow);
-  Line(files, BottomBorder());
-  EmptyLine(files);
-  EmptyLine(files);
+  files.endLine(AsciiFile);  // two empty lines
+  files.endLine(AsciiFile);
+  Line(files, AsciiFile, TopBorder);
+  BoxBody(files, AsciiFile, type, labels, AsciiRows);
+  files.endLine(AsciiFile);  // two empty lines
+  files.endLine(AsciiFile);
 
   files.closeFile(AsciiFile);
 }

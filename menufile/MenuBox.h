@@ -5,6 +5,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "console/TextFile.h"
+#include "menufile/MenuModel.h"
 
 namespace lf::menubox {
 
@@ -26,5 +30,23 @@ inline std::string Blanks(int count) { return Run(' ', count); }
 
 // ╚, 71 ═ and ╝ behind the indent, with no escape sequence.
 inline std::string BottomBorder() { return Blanks(Indent) + BottomLeft + Run(Horizontal, Interior) + BottomRight; }
+
+// How one file draws the rows between its top border and its bottom border:
+// the blank box row, and a label row as five pieces around its two slots.
+struct BoxRows {
+  std::string_view blankRow;
+  std::string_view labelLead;
+  std::string_view labelGap;
+  std::string_view labelTail;
+};
+
+// Writes `text` and a line end to `fileNumber`.
+void Line(TextFiles& files, int fileNumber, std::string_view text);
+
+// Writes the rows both files share in shape: one blank box row; the label
+// rows of the type, slots 2r-1 and 2r, each followed by a blank box row when
+// the type spaces its rows, else one blank box row behind the last; then the
+// bottom border.
+void BoxBody(TextFiles& files, int fileNumber, const MenuType& type, const LabelTable& labels, const BoxRows& rows);
 
 }  // namespace lf::menubox
