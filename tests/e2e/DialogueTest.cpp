@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/support/PtyHarness.h"
 
@@ -19,39 +20,21 @@ using pty::PtyOptions;
 using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
-// The terminal's palette index of a screen colour (the screen counts in CGA
-// order, the terminal in ANSI order).
-constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-struct Session {
-  int type;
-  std::string rangeText;
-  std::string countKeys;
-  int count;
-};
-
-void PrintTo(const Session& s, std::ostream* out) { *out << "type " << s.type << ", count " << s.count; }
+using pty::Palette;
 
 // The labels typed: one with letters outside ASCII, one longer than the
 // field, then plain ones.  Their code page 437 bytes, as the files hold them.
-std::string TypedLabel(int k) {
+std::string VariedLabel(int k) {
   if (k == 1) return "Caf\u00e9 \u00dcbersicht";
   if (k == 2) return "ABCDEFGHIJKLMNOPQRSTUVWXY";
-  return "Selection " + std::to_string(k);
+  return TypedLabel(k);
 }
-std::string StoredLabel(int k) { return k == 1 ? "Caf\x82 \x9A" "bersicht" : TypedLabel(k); }
-
-// The row of selection k's prompt on its page.
-int PromptRow(int k) { return 3 * ((k - 1) % 6 + 1) + 1; }
+std::string StoredLabel(int k) { return k == 1 ? "Caf\x82 \x9A" "bersicht" : VariedLabel(k); }
 
 class E2eTest : public ::testing::Test {
  protected:
   TempDir dir;
-  PtyOptions options() const {
-    PtyOptions o;
-    o.workingDirectory = dir.path.string();
-    return o;
-  }
+  PtyOptions options() const { return pty::InDirectory(dir.path.string()); }
   static bool RowIs(PtyProgram& program, int row, const std::string& text) {
     return program.waitFor([&] { return program.rowText(row) == text; });
   }
@@ -61,8 +44,8 @@ class E2eTest : public ::testing::Test {
     ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
     program.send(Keys::F1);
     ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
-    program.send(std::to_string(s.type));
-    ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (" + s.rangeText + ") ?"))
+    program.send(std::to_string(s.menuType));
+    ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (" + std::string(s.rangeText) + ") ?"))
         << program.screenDump();
     program.send(s.countKeys);
     ASSERT_TRUE(program.waitForText(2, "Menu Build Screen")) << program.screenDump();
@@ -72,7 +55,7 @@ class E2eTest : public ::testing::Test {
     for (int k = 1; k <= count; ++k) {
       ASSERT_TRUE(RowIs(program, PromptRow(k), "Please Enter Selection # " + std::to_string(k)))
           << "selection " << k << "\n" << program.screenDump();
-      program.send(TypedLabel(k) + "\r");
+      program.send(VariedLabel(k) + "\r");
     }
   }
 };
@@ -99,8 +82,8 @@ TEST_P(SessionTest, BuildsAMenuAndWritesBothFiles) {
   program.send("7");
   ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
   ASSERT_TRUE(program.waitFor([&] { return program.rowText(7).rfind(">", 0) == 0; })) << program.screenDump();
-  program.send(std::to_string(s.type));
-  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (" + s.rangeText + ") ?"))
+  program.send(std::to_string(s.menuType));
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (" + std::string(s.rangeText) + ") ?"))
       << program.screenDump();
   EXPECT_EQ(program.cell(3, 1).foreground, Palette[11]);
   program.send(s.countKeys);
@@ -125,7 +108,7 @@ TEST_P(SessionTest, BuildsAMenuAndWritesBothFiles) {
 
   LabelTable labels{};
   for (int k = 1; k <= s.count; ++k) labels[static_cast<std::size_t>(k - 1)] = StoredLabel(k);
-  const MenuLayout& layout = Layouts[s.type - 1];
+  const MenuLayout& layout = Layouts[s.menuType - 1];
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels)), "");
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels)), "");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "ERROR.LOG"));

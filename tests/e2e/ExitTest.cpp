@@ -157,8 +157,7 @@ class RunEnds : public ::testing::TestWithParam<WayOut> {
 
 TEST_P(RunEnds, WithItsExitStatusAndItsTrace) {
   const WayOut& way = GetParam();
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(way.act(program));
   const std::optional<ExitStatus> exit = program.waitExit();
@@ -177,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, RunEnds, ::testing::ValuesIn(WaysOut),
 // no ERROR.LOG, the screen cleared and the terminal given back.
 TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   TempDir dir;
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, TypeOne, "menu.asc", "menu.ans"));
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
@@ -329,8 +327,7 @@ class StartedOnHalfATerminal : public ::testing::TestWithParam<HalfTerminal> {
 };
 
 TEST_P(StartedOnHalfATerminal, RefusesWithoutTouchingTheTerminal) {
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   options.argv = {"/bin/sh", "-c", std::string("exec ") + LF_BINARY + " " + GetParam().redirection};
   PtyProgram program(options);
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(2)) << program.screenDump();

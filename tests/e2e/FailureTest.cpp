@@ -31,9 +31,7 @@ using pty::ExitStatus;
 using pty::PtyOptions;
 using pty::PtyProgram;
 
-// The terminal's palette index of a screen colour (CGA order on the screen,
-// ANSI order on the terminal).
-constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+using pty::Palette;
 
 constexpr int Nobody = 65534;           // user and group without rights to root's files
 constexpr rlim_t FileSizeLimit = 1000;  // above type 1's ASCII file (866), below its ANSI file (1072)
@@ -231,8 +229,7 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   const SaveFailure& failure = GetParam();
   const Session& session = SessionOfType(failure.menuType);
   const int address = 100 * failure.menuType;
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   if (failure.asNobody) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
     ASSERT_EQ(chown(dir.path.c_str(), Nobody, Nobody), 0);
@@ -282,8 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailingSave, ::testing::ValuesIn(SaveFailures),
 // The trap cannot open ERROR.LOG either, so no log appears.
 TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   TempDir dir;
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   ASSERT_EQ(mkfifo((dir.path / "MENU.ASC").c_str(), 0600), 0);
   const Session& session = SessionOfType(4);
   PtyProgram program(options);
@@ -308,8 +304,7 @@ TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
 // behind the first, which stays byte for byte as it was.
 TEST(FailingRuns, AppendOneEntryEachAndKeepTheFirst) {
   TempDir dir;
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   std::string before;
   for (int menuType : {3, 1}) {
     PtyProgram program(options);

@@ -296,8 +296,7 @@ constexpr int FailingRunCount = 1000;
 // it was; at the end it is exactly the row of all the entries.
 TEST(ManyFailingRuns, AppendOneEntryEachToOneLog) {
   TempDir dir;
-  PtyOptions options;
-  options.workingDirectory = dir.path.string();
+  PtyOptions options = pty::InDirectory(dir.path.string());
   const fs::path logPath = dir.path / "ERROR.LOG";
   auto addressOfRun = [](int run) { return 100 * (run % 6 + 1); };
   std::string log;

@@ -33,9 +33,7 @@ using pty::PtyOptions;
 using pty::PtyProgram;
 using pty::ScreenCell;
 
-// The terminal's palette index of a screen colour (CGA order on the screen,
-// ANSI order on the terminal).
-constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+using pty::Palette;
 
 const Session TypeSix{6, "27-30", "27", 27};
 
@@ -95,11 +93,7 @@ std::string Glyphs(std::string_view bytes) {
 class HostileInput : public ::testing::Test {
  protected:
   TempDir dir;
-  PtyOptions options() const {
-    PtyOptions o;
-    o.workingDirectory = dir.path.string();
-    return o;
-  }
+  PtyOptions options() const { return pty::InDirectory(dir.path.string()); }
   std::vector<std::string> left() const {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/SessionTyping.h"
 #include "tests/support/PtyHarness.h"
 #include "tests/support/ScratchFiles.h"
 
@@ -20,16 +21,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The emulator's palette index of a screen colour (CGA order on the screen,
-// ANSI order on the terminal).
-constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 class TerminalTest : public ::testing::Test {
  protected:
   test::ScratchDirectory directory;  // the program's working directory
   PtyOptions options(std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"}) const {
-    PtyOptions o;
-    o.workingDirectory = directory.path().string();
+    PtyOptions o = InDirectory(directory.path().string());
     o.environment = std::move(environment);
     return o;
   }
@@ -267,18 +263,8 @@ struct WayOut {
   std::vector<std::pair<int, rlim_t>> limits = {};
 };
 
-void TypeWholeSession(PtyProgram& program) {
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
-  program.send("x1");
-  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (1-8) ?")) << program.screenDump();
-  program.send("1");
-  ASSERT_TRUE(program.waitForText("Please Enter Selection # 1")) << program.screenDump();
-  program.send("Files\r");
-  ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
-  program.send("menu.asc\r");
-  ASSERT_TRUE(program.waitForText(6, "Please Enter ANSI filename.")) << program.screenDump();
-  program.send("menu.ans\r");
-}
+// A run of menu type 1 with one selection, up to the start of the save.
+void TypeWholeSession(PtyProgram& program) { test::TypeSession(program, test::SessionOfType(1), "menu.asc", "menu.ans"); }
 
 void AtTheTitle(PtyProgram& program, int signal) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();

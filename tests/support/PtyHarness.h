@@ -56,6 +56,17 @@ struct PtyOptions {
   std::vector<std::pair<int, rlim_t>> limits;
 };
 
+// The options with `directory` as the program's working directory.
+inline PtyOptions InDirectory(const std::string& directory) {
+  PtyOptions options;
+  options.workingDirectory = directory;
+  return options;
+}
+
+// The terminal's palette index of a screen colour: the screen counts in CGA
+// order (1 blue, 4 red), the terminal in ANSI order (1 red, 4 blue).
+inline constexpr int Palette[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
 // One cell as the emulator shows it.  Colours are palette indices 0-255
 // (SGR 30-37 give 0-7, 90-97 give 8-15), or -1 for the terminal's default.
 struct ScreenCell {
