@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "console/TextFile.h"
@@ -63,13 +62,8 @@ struct PosixFiles : FileSystem {
 
 }  // namespace
 
-// A file-size limit must show as a failed write (EFBIG, code 61), not end the
-// process with SIGXFSZ, so the first use of the real file system ignores it.
 FileSystem& PosixFileSystem() {
-  static PosixFiles files = [] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    return PosixFiles{};
-  }();
+  static PosixFiles files;
   return files;
 }
 

@@ -49,9 +49,9 @@ std::string PreparedPath(std::string_view name, FileSystem& fileSystem);
 // The error code for an errno value reported by the file system.
 int ErrorCodeForErrno(int errnoValue);
 
-// The file system of the machine, over open(2), write(2) and close(2).  From
-// its first use the process ignores SIGXFSZ, so a file-size limit fails a
-// write (code 61) instead of ending the run.
+// The file system of the machine, over open(2), write(2) and close(2).  A
+// file-size limit fails a write with code 61 only where the process ignores
+// SIGXFSZ, as the program's entry makes it.
 FileSystem& PosixFileSystem();
 
 }  // namespace lf
