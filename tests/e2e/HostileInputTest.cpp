@@ -90,6 +90,8 @@ std::string Glyphs(std::string_view bytes) {
 
 // ---- typing a session ------------------------------------------------------
 
+struct LabelTyping;
+
 class HostileInput : public ::testing::Test {
  protected:
   TempDir dir;
@@ -106,6 +108,9 @@ class HostileInput : public ::testing::Test {
     EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels)), "");
     EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels)), "");
   }
+  // A saved run of menu type 6 with `typings` as its first labels: both files
+  // hold what was stored, and no byte reached the terminal raw.
+  void typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typings);
 };
 
 // The UTF-8 text of columns `first` to `last` of `row`, trailing blanks removed.
@@ -342,6 +347,16 @@ std::vector<LabelTyping> ControlLabels(TypedAs typedAs) {
   return typings;
 }
 
+void HostileInput::typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typings) {
+  ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
+  PtyProgram program(options());
+  LabelTable labels{};
+  const std::string output = TypeLabelsAndSave(program, TypeSix, typings, labels);
+  ASSERT_FALSE(HasFailure());
+  expectMenuFiles(TypeSix.menuType, labels);
+  EXPECT_EQ(StrayBytes(output), "");
+}
+
 void PrintTo(TypedAs typedAs, std::ostream* out) { *out << (typedAs == TypedAs::Raw ? "raw" : "glyph"); }
 
 class EveryCharacter : public HostileInput, public ::testing::WithParamInterface<TypedAs> {};
@@ -352,13 +367,7 @@ TEST_P(EveryCharacter, ShowsAsItsGlyphOrActsAndReachesTheFiles) {
   std::vector<LabelTyping> typings;
   if (GetParam() == TypedAs::Glyph) typings = PrintableLabels();
   for (LabelTyping& typing : ControlLabels(GetParam())) typings.push_back(std::move(typing));
-  ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
-  PtyProgram program(options());
-  LabelTable labels{};
-  const std::string output = TypeLabelsAndSave(program, TypeSix, typings, labels);
-  ASSERT_FALSE(HasFailure());
-  expectMenuFiles(TypeSix.menuType, labels);
-  EXPECT_EQ(StrayBytes(output), "");
+  typeIntoTypeSixAndCheck(typings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, EveryCharacter, ::testing::Values(TypedAs::Raw, TypedAs::Glyph),
@@ -485,13 +494,7 @@ TEST_F(HostileInput, EscapeSequencesInALabelAddNulOrEdit) {
       if (c == '\0') c = ' ';
     typings.push_back({sequence.name, "a" + sequence.bytes + "b", false, line, FieldShows(shown)});
   }
-  ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
-  PtyProgram program(options());
-  LabelTable labels{};
-  const std::string output = TypeLabelsAndSave(program, TypeSix, typings, labels);
-  ASSERT_FALSE(HasFailure());
-  expectMenuFiles(TypeSix.menuType, labels);
-  EXPECT_EQ(StrayBytes(output), "");
+  typeIntoTypeSixAndCheck(typings);
 }
 
 // The sequences that make no key, one after the other.
