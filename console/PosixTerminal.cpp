@@ -1,11 +1,11 @@
 // The real terminal, over termios and ECMA-48/xterm control sequences: the
-// one file of the program that knows file descriptors, signals and poll.
+// one file of the program that knows the terminal's descriptors.
 //
 // The terminal is put in raw mode on the way in and given back exactly as it
-// was found on every way out.  Signal handlers only set a flag and write a
-// byte to a self-pipe, so a wait that polls the keyboard and the pipe never
-// misses a signal; the run is then ended by the next keyboard call throwing
-// Stop.  Frames are built whole by the renderer and written with as few
+// was found on every way out.  The signals reach it through the SignalPipe it
+// holds, so a wait that polls the keyboard and the pipe never misses a
+// signal; the run is then ended by the next keyboard call throwing Stop, or
+// by a wait elsewhere (AwaitDescriptor), which the terminal serves too.  Frames are built whole by the renderer and written with as few
 // write(2) calls as the terminal accepts.
 #include "console/PosixTerminal.h"
 
@@ -28,66 +28,17 @@
 #include "console/Failure.h"
 #include "console/KeyDecoder.h"
 #include "console/ScreenRenderer.h"
+#include "console/SignalPipe.h"
 
 namespace lf {
 
-// ---- signals ---------------------------------------------------------------
+// ---- exit statuses ---------------------------------------------------------
 
 namespace {
-
-// clang-format off
-// The signals that end the run or repaint it, and the exit status of each.
-struct HandledSignal {
-  int number;
-  int exitStatus;  // 0: not an end of the run
-};
-constexpr std::array<HandledSignal, 5> HandledSignals = {{
-  // signal    exit status
-  { SIGINT,    130 },
-  { SIGTERM,   143 },
-  { SIGHUP,    129 },
-  { SIGQUIT,   131 },
-  { SIGWINCH,    0 },
-}};
-// clang-format on
 
 constexpr int CtrlCStatus = 130;
 constexpr int HangUpStatus = 129;
 constexpr int NotATerminalStatus = 2;
-
-// Shared with the handlers, so process-wide; one terminal is open at a time.
-std::atomic<int> stopStatus{0};    // the exit status a signal asked for, 0 for none
-std::atomic<bool> resized{false};  // SIGWINCH since the last look at the size
-int wakePipe[2] = {-1, -1};        // the self-pipe: read end polled, write end poked
-
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-
-void Wake() {
-  if (wakePipe[1] < 0) return;
-  char byte = 0;
-  [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);  // a full pipe already wakes
-}
-
-extern "C" void OnSignal(int number) {
-  int savedErrno = errno;
-  for (const HandledSignal& handled : HandledSignals) {
-    if (handled.number != number) continue;
-    if (handled.exitStatus == 0) {
-      resized = true;
-    } else {
-      int none = 0;
-      stopStatus.compare_exchange_strong(none, handled.exitStatus);  // the first one decides
-    }
-  }
-  Wake();
-  errno = savedErrno;
-}
-
-void DrainWakePipe() {
-  char bytes[64];
-  while (wakePipe[0] >= 0 && read(wakePipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
 
 // ---- the environment -------------------------------------------------------
 
@@ -139,10 +90,9 @@ termios RawMode(termios mode) {
 // ---- state -----------------------------------------------------------------
 
 struct TerminalState {
+  SignalPipe signals;                  // armed first, so no signal finds the terminal raw and unguarded
   int in = -1, out = -1;
   termios found{};                     // the terminal's settings as found
-  std::array<struct sigaction, HandledSignals.size()> foundActions{};
-  struct sigaction foundPipeAction {};
   bool restored = false;
   bool hungUp = false;                 // end of input, or the terminal refused a read or write
 
@@ -238,13 +188,13 @@ void ReadInput(TerminalState& s) {
 // Everything the keyboard calls look after before they answer: the input, the
 // stops, a resize and the bell.  Throws Stop when the run is to end.
 void Service(TerminalState& s) {
-  DrainWakePipe();
+  SignalPipe::drain();
   ReadInput(s);
   s.decoder.expire(std::chrono::steady_clock::now());
-  if (int status = stopStatus.load(); status != 0) throw Stop{status};
+  if (int status = SignalPipe::stopStatus(); status != 0) throw Stop{status};
   if (s.decoder.interrupted()) throw Stop{CtrlCStatus};
   if (s.hungUp) throw Stop{HangUpStatus};
-  if (resized.exchange(false)) Repaint(s);
+  if (SignalPipe::takeResized()) Repaint(s);
   if (s.bellsDue.load() != 0) {
     s.frame.clear();
     AppendBell(s, s.frame);
@@ -259,8 +209,8 @@ void Sleep(TerminalState& s, SteadyTime until) {
   if (left <= SteadyTime::duration::zero()) return;
   auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
   timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-  std::array<pollfd, 2> ready{{{s.in, POLLIN, 0}, {wakePipe[0], POLLIN, 0}}};
-  ppoll(ready.data(), wakePipe[0] >= 0 ? 2 : 1, &timeout, nullptr);
+  std::array<pollfd, 2> ready{{{s.in, POLLIN, 0}, {SignalPipe::wakeDescriptor(), POLLIN, 0}}};
+  ppoll(ready.data(), ready.size(), &timeout, nullptr);  // a pipe of -1 is passed over
 }
 
 }  // namespace
@@ -279,26 +229,12 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
   s.options.backColourErase = TermErasesInColour();
   s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8);
 
-  // Handlers before raw mode, so that no signal finds the terminal raw and
-  // unguarded.  Without a pipe a signal still interrupts the poll.
-  stopStatus = 0;
-  resized = false;
-  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (const HandledSignal& handled : HandledSignals) sigaddset(&action.sa_mask, handled.number);
-  // A signal the program was started with ignored (nohup) stays ignored.
-  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
-    sigaction(HandledSignals[i].number, nullptr, &s.foundActions[i]);
-    if (s.foundActions[i].sa_handler != SIG_IGN) sigaction(HandledSignals[i].number, &action, nullptr);
-  }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &s.foundPipeAction);
-
+  SetStopService({[](void* context) {
+                     auto& state = *static_cast<TerminalState*>(context);
+                     Service(state);
+                     return state.in;
+                   },
+                   &s});
   termios raw = RawMode(s.found);
   tcsetattr(s.in, TCSANOW, &raw);
   QuerySize(s);
@@ -307,14 +243,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
 }
 
 PosixTerminal::~PosixTerminal() {
-  State& s = *state_;
   restore();
-  for (std::size_t i = 0; i < HandledSignals.size(); ++i) sigaction(HandledSignals[i].number, &s.foundActions[i], nullptr);
-  sigaction(SIGPIPE, &s.foundPipeAction, nullptr);
-  for (int& end : wakePipe) {
-    if (end >= 0) close(end);
-    end = -1;
-  }
+  SetStopService({});
 }
 
 void PosixTerminal::restore() {
@@ -342,7 +272,7 @@ void PosixTerminal::present(const Screen& screen, CursorState cursor) {
   s.cursor = cursor;
   s.presented = true;
   if (s.hungUp || s.restored) return;
-  if (resized.exchange(false)) {
+  if (SignalPipe::takeResized()) {
     QuerySize(s);
     s.render.drawn = false;
   }
@@ -381,7 +311,7 @@ void PosixTerminal::start(int frequency, std::chrono::nanoseconds duration) {
   s.bellMilliseconds =
       static_cast<int>(std::max<std::chrono::milliseconds::rep>(1, std::chrono::round<std::chrono::milliseconds>(duration).count()));
   s.bellsDue.fetch_add(1);
-  Wake();
+  SignalPipe::wake();
 }
 
 void PosixTerminal::silent() { state_->sounding = false; }

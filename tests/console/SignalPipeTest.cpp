@@ -1,0 +1,122 @@
+// The signal handlers and the self-pipe without a terminal: one armed at a
+// time, and a wait for a descriptor that ends on a stop.
+#include "console/SignalPipe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "console/Failure.h"
+
+namespace lf {
+namespace {
+
+// A pipe whose write end has no room left: a wait for POLLOUT on it blocks.
+struct FullPipe {
+  int ends[2] = {-1, -1};
+  FullPipe() {
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) ADD_FAILURE() << "pipe2";
+    char bytes[4096] = {};
+    while (write(ends[1], bytes, sizeof bytes) > 0) {
+    }
+  }
+  ~FullPipe() {
+    close(ends[0]);
+    close(ends[1]);
+  }
+};
+
+TEST(SignalPipe, OnlyOneIsArmedAtATime) {
+  SignalPipe first;
+  EXPECT_THROW(SignalPipe second, std::logic_error);
+  EXPECT_GE(SignalPipe::wakeDescriptor(), 0);
+}
+
+TEST(SignalPipe, HandlersAsFoundAfterwards) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  { SignalPipe pipe; }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  EXPECT_EQ(SignalPipe::wakeDescriptor(), -1);
+}
+
+TEST(SignalPipe, FirstStoppingSignalDecidesAndResizeIsNoStop) {
+  SignalPipe pipe;
+  raise(SIGWINCH);
+  EXPECT_EQ(SignalPipe::stopStatus(), 0);
+  EXPECT_TRUE(SignalPipe::takeResized());
+  EXPECT_FALSE(SignalPipe::takeResized());
+  raise(SIGHUP);
+  raise(SIGTERM);
+  EXPECT_EQ(SignalPipe::stopStatus(), 129);
+}
+
+TEST(AwaitDescriptor, ReturnsWhenTheDescriptorIsReady) {
+  SignalPipe pipe;
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  AwaitDescriptor(ends[1], POLLOUT);  // an empty pipe has room
+  close(ends[0]);
+  close(ends[1]);
+}
+
+TEST(AwaitDescriptor, StopEndsAWaitForRoomThatNeverComes) {
+  SignalPipe pipe;
+  FullPipe full;
+  const pid_t self = getpid();
+  // The signal comes from another process while the wait blocks in poll.
+  const pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    usleep(50000);
+    kill(self, SIGTERM);
+    _exit(0);
+  }
+  try {
+    AwaitDescriptor(full.ends[1], POLLOUT);
+    ADD_FAILURE() << "the wait returned without room";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 143);
+  }
+  waitpid(sender, nullptr, 0);
+}
+
+TEST(AwaitDescriptor, TheServiceIsAskedAndItsStopEndsTheWait) {
+  SignalPipe pipe;
+  FullPipe full;
+  int asked = 0;
+  SetStopService({[](void* context) -> int {
+                    if (++*static_cast<int*>(context) == 1) return -1;
+                    throw Stop{130};
+                  },
+                  &asked});
+  // The first look finds nothing; a signal wakes the wait for a second look.
+  const pid_t self = getpid();
+  const pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    usleep(50000);
+    kill(self, SIGWINCH);
+    _exit(0);
+  }
+  try {
+    AwaitDescriptor(full.ends[1], POLLOUT);
+    ADD_FAILURE() << "the wait returned without room";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 130);
+  }
+  SetStopService({});
+  waitpid(sender, nullptr, 0);
+  EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
+}  // namespace lf
