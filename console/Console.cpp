@@ -74,17 +74,6 @@ std::string TwoDigitFields(const char* format, int a, int b, int c) {
 
 }  // namespace
 
-std::string NumberText(std::int16_t value) {
-  try {
-    const int number = value;
-    char text[8];
-    std::snprintf(text, sizeof text, "%c%d ", number < 0 ? '-' : ' ', number < 0 ? -number : number);
-    return text;
-  } catch (const std::bad_alloc&) {
-    Fail(OutOfMemory);
-  }
-}
-
 // ---- lifecycle -------------------------------------------------------------
 
 Console::Console(Terminal& terminal, Keyboard& keyboard, Clock& clock, Speaker& speaker)

@@ -11,14 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/NumberText.h"
 #include "console/Platform.h"
 
 namespace lf {
 
 class SoundQueue;  // console/SoundQueue.h
-
-// The text form of a 16-bit integer: "-" or a blank, the digits, one blank.
-std::string NumberText(std::int16_t value);
 
 struct Console {
   Console(Terminal& terminal, Keyboard& keyboard, Clock& clock, Speaker& speaker);

@@ -96,16 +96,16 @@ struct Frame {
     int foreground = AnsiColour(cell.foreground);
     int background = AnsiColour(cell.background & 7);
     bool bright = foreground >= 8;
-    bool linux = options.colours == ColourStyle::LinuxConsole;
+    bool linuxConsole = options.colours == ColourStyle::LinuxConsole;
     if (!pen.known) {
       add(0);
-      if (linux && bright) add(1);
-      add(linux || !bright ? 30 + (foreground & 7) : 90 + (foreground & 7));
+      if (linuxConsole && bright) add(1);
+      add(linuxConsole || !bright ? 30 + (foreground & 7) : 90 + (foreground & 7));
       add(40 + background);
       if (cell.blink) add(5);
     } else {
       int oldForeground = AnsiColour(pen.foreground);
-      if (linux) {
+      if (linuxConsole) {
         if ((oldForeground >= 8) != bright) add(bright ? 1 : 22);
         if ((oldForeground & 7) != (foreground & 7)) add(30 + (foreground & 7));
       } else if (oldForeground != foreground) {

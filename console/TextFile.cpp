@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/Console.h"
 #include "console/Failure.h"
+#include "console/NumberText.h"
 
 namespace lf {
 

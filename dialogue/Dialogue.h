@@ -10,7 +10,7 @@
 #include "console/TextFile.h"
 #include "console/Failure.h"
 #include "dialogue/RunState.h"
-#include "dialogue/ScreenReset.h"
+#include "console/ScreenReset.h"
 
 namespace lf {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "console/Failure.h"
-#include "dialogue/ScreenReset.h"
+#include "console/ScreenReset.h"
 
 namespace lf {
 

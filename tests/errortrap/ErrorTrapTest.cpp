@@ -8,7 +8,11 @@
 #include <string>
 
 #include "errortrap/ErrorTrap.h"
-#include "tests/dialogue/DialogueFixture.h"
+#include "console/Console.h"
+#include "console/TextFile.h"
+#include "tests/support/Fakes.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace lf::test {
 namespace {

@@ -7,9 +7,8 @@ namespace lf {
 
 // Clears the whole screen in the colours in effect and puts the cursor at row
 // 1, column 1; the colours stay as they are.  Each caller sets its screen's
-// colours just before, so the cleared screen takes their background.  Defined
-// here in full so that the error trap can use it without depending on the
-// dialogue's library.
+// colours just before, so the cleared screen takes their background.  The
+// dialogue's screens and the error screen both begin with it.
 inline void ScreenReset(Console& console) {
   console.clearScreen();
   console.locate(1, 1);
