@@ -1,5 +1,5 @@
 // The performance figures of Lanternforge, measured on the real program in a
-// pseudo-terminal of 80 x 25 and printed beside their limits and targets.
+// pseudo-terminal of 80 x 25 and printed beside the ideal and the target.
 //
 // Times are ratios to the floor (Floor.cpp), a minimal C++ program started and
 // timed in the same way in the same run, so that a busy machine slows both
@@ -67,13 +67,20 @@ struct Child {
   std::string output;        // everything it has written
 };
 
-// Ends the bench on a step that did not happen, with the tail of the output.
+// Every child started and not yet reaped, so that giving up ends them all.
+std::vector<pid_t> running;
+
+// Ends the bench on a step that did not happen, with the tail of the output,
+// and ends every child still running (a pair runs two at a time).
 [[noreturn]] void GiveUp(Child& child, const std::string& what) {
   std::string tail;
   for (char c : child.output.substr(child.output.size() > 160 ? child.output.size() - 160 : 0))
     tail += c == '\x1b' ? std::string("\\e") : std::string(1, c);
   std::fprintf(stderr, "bench: %s; the last output was:\n%s\n", what.c_str(), tail.c_str());
-  if (child.pid > 0) kill(child.pid, SIGKILL);
+  for (pid_t pid : running) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   std::error_code ignored;
   std::filesystem::remove_all(WorkingDirectory, ignored);
   std::exit(1);
@@ -92,6 +99,7 @@ Child Start(const char* path) {
     _exit(127);
   }
   if (child.pid < 0) GiveUp(child, "forkpty failed");
+  running.push_back(child.pid);
   return child;
 }
 
@@ -130,6 +138,7 @@ void AwaitQuiet(Child& child) {
 int Reap(Child& child) {
   int status = 0;
   waitpid(child.pid, &status, 0);
+  std::erase(running, child.pid);
   close(child.master);
   child.pid = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -381,8 +390,10 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
   return text;
 }
 
-void Row(const std::string& figure, const std::string& measured, const char* limit, const char* target, bool met) {
-  std::printf("%-44s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), limit, target, met ? "yes" : "NO");
+// One figure: what was measured, the ideal (the least a program could do,
+// for comparison), the target the verdict is judged by, and the verdict.
+void Row(const std::string& figure, const std::string& measured, const char* ideal, const char* target, bool met) {
+  std::printf("%-44s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), ideal, target, met ? "yes" : "NO");
 }
 
 // The median of the samples of every run together.
@@ -419,9 +430,11 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
 
   std::printf("%s in an 80 x 25 pty: %d runs each (medians), floor %s, idle window %.1f s\n\n", Program, Runs,
               LF_FLOOR, idle.seconds);
-  std::printf("%-44s %-34s %-14s %-11s %s\n", "figure", "measured", "limit", "target", "met");
-  Row("CPU over 10 s at a key wait", Format("%.3f%% (%.0f ticks; %.4f%% exact)", cpuPercent, double(idle.ticks), exactPercent),
-      "0", "< 0.05%", cpuPercent < 0.05 && exactPercent < 0.05);
+  std::printf("%-44s %-34s %-14s %-11s %s\n", "figure", "measured", "ideal", "target", "met");
+  // Judged by the scheduler's run time: a clock tick is 10 ms, 0.1% of the
+  // window, too coarse for a 0.05% target.
+  Row("CPU over 10 s at a key wait", Format("%.4f%% (scheduler; %.0f ticks, %.3f%%)", exactPercent, double(idle.ticks), cpuPercent),
+      "0", "< 0.05%", exactPercent < 0.05);
   Row("wake-ups a second while waiting", Format("%.2f", wakeUps), "1 (blink)", "<= 1.1", wakeUps <= 1.1);
   Row("bytes for one blink toggle", Format("%.0f", toggle), "2 to 9", "<= 9", toggle <= 9);
   Row("bytes of the first complete opening screen", Format("%.0f", screen), "~860", "<= 1290", screen <= 1290);
