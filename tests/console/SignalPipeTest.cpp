@@ -32,6 +32,30 @@ struct FullPipe {
   }
 };
 
+// Sends `number` to this process from another one, 50 ms from now, while the
+// test blocks; the caller reaps the child.
+pid_t SendLater(int number) {
+  const pid_t self = getpid();
+  const pid_t sender = fork();
+  if (sender == 0) {
+    usleep(50000);
+    kill(self, number);
+    _exit(0);
+  }
+  return sender;
+}
+
+// Whether a wait for room on the full pipe ends with a Stop of `status`.
+::testing::AssertionResult WaitEndsWithStop(const FullPipe& full, int status) {
+  try {
+    AwaitDescriptor(full.ends[1], POLLOUT);
+  } catch (const Stop& stop) {
+    if (stop.exitStatus == status) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "stopped with " << stop.exitStatus;
+  }
+  return ::testing::AssertionFailure() << "the wait returned without room";
+}
+
 TEST(SignalPipe, OnlyOneIsArmedAtATime) {
   SignalPipe first;
   EXPECT_THROW(SignalPipe second, std::logic_error);
@@ -71,21 +95,9 @@ TEST(AwaitDescriptor, ReturnsWhenTheDescriptorIsReady) {
 TEST(AwaitDescriptor, StopEndsAWaitForRoomThatNeverComes) {
   SignalPipe pipe;
   FullPipe full;
-  const pid_t self = getpid();
-  // The signal comes from another process while the wait blocks in poll.
-  const pid_t sender = fork();
+  const pid_t sender = SendLater(SIGTERM);  // while the wait blocks in poll
   ASSERT_GE(sender, 0);
-  if (sender == 0) {
-    usleep(50000);
-    kill(self, SIGTERM);
-    _exit(0);
-  }
-  try {
-    AwaitDescriptor(full.ends[1], POLLOUT);
-    ADD_FAILURE() << "the wait returned without room";
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 143);
-  }
+  EXPECT_TRUE(WaitEndsWithStop(full, 143));
   waitpid(sender, nullptr, 0);
 }
 
@@ -99,20 +111,9 @@ TEST(AwaitDescriptor, TheServiceIsAskedAndItsStopEndsTheWait) {
                   },
                   &asked});
   // The first look finds nothing; a signal wakes the wait for a second look.
-  const pid_t self = getpid();
-  const pid_t sender = fork();
+  const pid_t sender = SendLater(SIGWINCH);
   ASSERT_GE(sender, 0);
-  if (sender == 0) {
-    usleep(50000);
-    kill(self, SIGWINCH);
-    _exit(0);
-  }
-  try {
-    AwaitDescriptor(full.ends[1], POLLOUT);
-    ADD_FAILURE() << "the wait returned without room";
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.exitStatus, 130);
-  }
+  EXPECT_TRUE(WaitEndsWithStop(full, 130));
   SetStopService({});
   waitpid(sender, nullptr, 0);
   EXPECT_EQ(asked, 2);
