@@ -2,6 +2,7 @@
 // in a field of 12 blanks.  A name too short starts the screen over without a
 // sound.
 #include <string>
+#include <string_view>
 
 #include "dialogue/Dialogue.h"
 
@@ -11,6 +12,18 @@ namespace {
 
 constexpr int NameFieldBlanks = 12;
 constexpr std::size_t MinimumNameLength = 2;
+
+// One name: its question, its field and, once accepted, the row after it.
+// False when the name is too short and the screen is to start over.
+bool AskName(Console& console, std::string_view question, std::string& name) {
+  console.setColour(10, 1);
+  PrintLine(console, question);
+  name = InputField(console, NameFieldBlanks);
+  if (name.size() < MinimumNameLength) return false;
+  console.setColour(14, 1);
+  console.newLine();
+  return true;
+}
 
 }  // namespace
 
@@ -24,19 +37,8 @@ void FileNameEntry(Console& console, RunState& state) {
     console.newLine();
     console.newLine();
 
-    console.setColour(10, 1);
-    PrintLine(console, "Please Enter ASCII filename.");
-    state.asciiName = InputField(console, NameFieldBlanks);
-    if (state.asciiName.size() < MinimumNameLength) continue;
-    console.setColour(14, 1);
-    console.newLine();
-
-    console.setColour(10, 1);
-    PrintLine(console, "Please Enter ANSI filename.");
-    state.ansiName = InputField(console, NameFieldBlanks);
-    if (state.ansiName.size() < MinimumNameLength) continue;
-    console.setColour(14, 1);
-    console.newLine();
+    if (!AskName(console, "Please Enter ASCII filename.", state.asciiName)) continue;
+    if (!AskName(console, "Please Enter ANSI filename.", state.ansiName)) continue;
     return;
   }
 }
