@@ -33,6 +33,9 @@ enum : std::uint8_t {
   FormFeed       = 12,  // clearScreen
   CarriageReturn = 13,  // newLine; ends a typed line
   EscapeKey      = 27,  // erases the whole typed line
+  // Deliberately cursor moves, not glyphs: the character writer of the text
+  // mode this console reproduces moves the cursor on 28-31, so a label that
+  // holds them is echoed that way while its bytes still reach the files.
   CursorRight    = 28,
   CursorLeft     = 29,
   CursorUp       = 30,

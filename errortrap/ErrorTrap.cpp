@@ -22,7 +22,7 @@ void ErrorScreen(Console& console, std::int16_t code, std::int16_t address) {
   console.newLine();
   console.printText("Error Code:");
   console.printNumber(code);
-  console.printText(" occoured at address:");
+  console.printText(" occoured at address:");  // deliberately the screen's own spelling
   console.printNumber(address);
   console.newLine();
   console.printText("Consult file ERROR.LOG for a list of all errors.");
