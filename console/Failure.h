@@ -32,7 +32,7 @@ struct Failure {
 };
 
 struct Stop {
-  int exitStatus;  // 130 Ctrl-C, 129 hang-up or end of input, 143 SIGTERM, 131 SIGQUIT
+  int exitStatus;  // one of console/ExitStatus.h
 };
 
 // Throws Failure{code}.

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/ExitStatus.h"
 #include "console/Failure.h"
 #include "console/KeyDecoder.h"
 #include "console/ScreenRenderer.h"
@@ -32,13 +33,7 @@
 
 namespace lf {
 
-// ---- exit statuses ---------------------------------------------------------
-
 namespace {
-
-constexpr int CtrlCStatus = 130;
-constexpr int HangUpStatus = 129;
-constexpr int NotATerminalStatus = 2;
 
 // ---- the environment -------------------------------------------------------
 
@@ -221,7 +216,7 @@ struct PosixTerminal::State : TerminalState {};
 
 PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  if (!isatty(inputFd) || !isatty(outputFd) || tcgetattr(inputFd, &s.found) != 0) throw Stop{NotATerminalStatus};
+  if (!isatty(inputFd) || !isatty(outputFd) || tcgetattr(inputFd, &s.found) != 0) throw Stop{UsageStatus};
   s.in = inputFd;
   s.out = outputFd;
   s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;

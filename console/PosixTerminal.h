@@ -13,7 +13,7 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
  public:
   // Takes over the terminal on the two descriptors: raw mode, autowrap off,
   // cursor hidden, handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH.
-  // Throws Stop{2} when either descriptor is not a terminal.
+  // Throws Stop{UsageStatus} when either descriptor is not a terminal.
   PosixTerminal(int inputFd, int outputFd);
   // Restores the terminal if `restore` has not been called.
   ~PosixTerminal() override;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "console/ExitStatus.h"
 #include "console/Failure.h"
 
 namespace lf {
@@ -24,11 +25,11 @@ struct HandledSignal {
 };
 constexpr std::array<HandledSignal, 5> HandledSignals = {{
   // signal    exit status
-  { SIGINT,    130 },
-  { SIGTERM,   143 },
-  { SIGHUP,    129 },
-  { SIGQUIT,   131 },
-  { SIGWINCH,    0 },
+  { SIGINT,    CtrlCStatus     },
+  { SIGTERM,   TerminateStatus },
+  { SIGHUP,    HangUpStatus    },
+  { SIGQUIT,   QuitStatus      },
+  { SIGWINCH,  0               },
 }};
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "console/ExitStatus.h"
 #include "console/TextFile.h"
 #include "console/Failure.h"
 #include "dialogue/RunState.h"
@@ -54,11 +55,6 @@ void FileNameEntry(Console& console, RunState& state);
 
 // "Saving...", the two menu files, "Saved." and the screen cleared in 7, 0.
 void SaveSequence(Console& console, TextFiles& files, RunState& state);
-
-// Exit statuses of the process besides those a Stop carries.
-constexpr int SavedStatus = 0;      // both menu files written
-constexpr int ErrorTrapStatus = 1;  // the run ended on the error screen
-constexpr int UsageStatus = 2;      // started wrongly
 
 // The whole run, from the opening screen to "Saved." or the error screen;
 // returns the exit status.  Leaves the tones, the open files and the terminal
