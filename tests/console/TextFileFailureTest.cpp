@@ -144,8 +144,10 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
     std::vector<int> codes;
     TextFiles files(PosixFileSystem());
     for (const Case& c : cases) {
-      codes.push_back(CodeOf([&] { (files.*c.open)(1, c.name); }));
-      files.closeAll();
+      codes.push_back(CodeOf([&] {
+        (files.*c.open)(1, c.name);
+        files.closeFile(1);
+      }));
     }
     return codes;
   });
@@ -170,12 +172,16 @@ struct SizeLimitCase {
 };
 
 // A write that crosses the limit stores the bytes below it and comes back
-// short; the next one is refused outright with EFBIG.  Both fail with 61.
-TEST_F(PathFailures, AFileSizeLimitFailsWith61AndKeepsWhatFitted) {
+// short; the next one is refused outright with EFBIG.  Both fail with 61.  A
+// file written anew that lost bytes never takes the earlier file's place; a
+// file extended keeps what fitted.
+TEST_F(PathFailures, AFileSizeLimitFailsWith61AndLeavesWhatItShould) {
   const SizeLimitCase cases[] = {
-      {"output", Output, "", {"12345678", "abcdef", "\r\n", ""}, {0, MediumFull, MediumFull, 0, 0}, "12345678ab"},
-      {"append", Append, "12345678", {"xyz", "!"}, {MediumFull, MediumFull, 0}, "12345678xy"},
-      {"exactly to the limit", Output, "", {"1234567890", "\r\n"}, {0, MediumFull, 0}, "1234567890"},
+      {"output", Output, "earlier", {"12345678", "abcdef", "\r\n", ""}, {0, MediumFull, MediumFull, 0, 0}, "earlier"},
+      {"append", Append, "1234567\n", {"xyz", "!"}, {MediumFull, MediumFull, 0}, "1234567\nxy"},
+      {"append behind a cut line", Append, "12345678", {"xyz"}, {MediumFull, 0}, "12345678\r\n"},
+      {"exactly to the limit", Output, "earlier", {"1234567890", "\r\n"}, {0, MediumFull, 0}, "earlier"},
+      {"output that fits", Output, "earlier", {"1234567890"}, {0, 0}, "1234567890"},
   };
   for (const SizeLimitCase& c : cases) {
     WriteFile("LIMITED", c.before);
@@ -194,6 +200,7 @@ TEST_F(PathFailures, AFileSizeLimitFailsWith61AndKeepsWhatFitted) {
     });
     EXPECT_EQ(report, c.codes) << c.what;
     EXPECT_EQ(ReadFile("LIMITED"), c.after) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << c.what << ": a file left behind";
   }
 }
 
