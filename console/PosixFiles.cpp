@@ -94,7 +94,7 @@ struct PosixFiles : FileSystem {
   }
 
   // A regular file of that name, or none: a new file beside it, with the
-  // earlier file's access bits.  A file the user may not write is refused
+  // earlier file's owner where possible and its access bits.  A file the user may not write is refused
   // here, as writing it in place would be, although a rename could pass.
   // Anything else but a directory is opened in place.
   int openOutput(OpenFile& file) {
@@ -117,6 +117,12 @@ struct PosixFiles : FileSystem {
     if (handle < 0) {
       file.temporary.clear();
       return handle;
+    }
+    // The earlier owner where the user may give the file to them (root, or
+    // the owner's own group); the access bits in any case, after the owner,
+    // whose change could clear them.
+    if (exists && ::fchown(handle, status.st_uid, status.st_gid) != 0) {
+      // not the user's to give away: the new file stays the user's
     }
     if (exists && ::fchmod(handle, status.st_mode & AccessBits) != 0) {
       const int failure = -errno;

@@ -94,6 +94,24 @@ TEST_F(TextFileModes, OutputReplacesAnExistingFileWhenClosed) {
   EXPECT_EQ(Names(), std::set<std::string>{"OLD.TXT"});
 }
 
+// Root replacing another user's file leaves it that user's.
+TEST_F(TextFileModes, AReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a file to another user";
+  WriteFile("THEIRS.TXT", "earlier");
+  ASSERT_EQ(chown("THEIRS.TXT", 65534, 65534), 0);
+  ASSERT_EQ(chmod("THEIRS.TXT", 0600), 0);
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "theirs.txt");
+  files.writeText(1, "new");
+  files.closeFile(1);
+  struct stat status {};
+  ASSERT_EQ(stat("THEIRS.TXT", &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_gid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile("THEIRS.TXT"), "new");
+}
+
 TEST_F(TextFileModes, ANewFileGetsOrdinaryAttributes) {
   const mode_t mask = umask(022);
   TextFiles files(PosixFileSystem());
