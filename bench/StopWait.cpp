@@ -1,7 +1,7 @@
 // How fast a stop ends a run that waits for room in a FIFO: the real program
 // in a pseudo-terminal of 80 x 25 saves its ASCII menu into a FIFO that the
-// bench holds open and has filled, so the save waits; then Ctrl-C, SIGTERM or
-// SIGHUP, and the time until the process has ended.  Nothing is asserted;
+// bench holds open and has filled, so the save waits; then Ctrl-C, SIGTERM,
+// SIGHUP or SIGQUIT, and the time until the process has ended.  Nothing is asserted;
 // docs/performance.md gives the limit.
 //
 // Usage: bench_StopWait [program]; the program measured is LF_BINARY unless
@@ -43,7 +43,7 @@ struct Way {
   const char* name;
   int signal;  // 0: Ctrl-C typed
 };
-constexpr Way Ways[] = {{"Ctrl-C", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+constexpr Way Ways[] = {{"Ctrl-C", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
 
 [[noreturn]] void GiveUp(const std::string& what) {
   std::fprintf(stderr, "bench: %s\n", what.c_str());

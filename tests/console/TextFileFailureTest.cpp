@@ -125,6 +125,8 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   std::filesystem::create_directory("RO");
   std::filesystem::create_directory("RW");
   WriteFile("ROFILE", "kept");
+  WriteFile("RO/WRITABLE", "kept");
+  chmod("RO/WRITABLE", 0666);
   chmod(".", 0755);
   chmod("RO", 0555);
   chmod("RW", 0777);
@@ -137,6 +139,9 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   const Case cases[] = {
       {"ro/new.asc", Output, AccessDenied}, {"ro/new.asc", Append, AccessDenied}, {"rofile", Output, AccessDenied},
       {"rofile", Append, AccessDenied},     {"rw/new.asc", Output, 0},            {"rw/log", Append, 0},
+      // A file that may be written in a directory that may not: a file written
+      // anew needs a new file beside it, a file extended does not.
+      {"ro/writable", Output, AccessDenied}, {"ro/writable", Append, 0},
   };
   const std::vector<int> report = ReportFromChild([&] {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
@@ -156,6 +161,7 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   ASSERT_EQ(report.size(), std::size(cases));
   for (std::size_t i = 0; i < report.size(); ++i) EXPECT_EQ(report[i], cases[i].code) << cases[i].name;
   EXPECT_EQ(ReadFile("ROFILE"), "kept");
+  EXPECT_EQ(ReadFile("RO/WRITABLE"), "kept");  // opened and closed, nothing written
   EXPECT_FALSE(Exists("RO/NEW.ASC"));
   EXPECT_TRUE(Exists("RW/NEW.ASC"));
 }

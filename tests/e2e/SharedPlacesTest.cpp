@@ -107,6 +107,7 @@ const StopWay StopWays[] = {
   { "CtrlC",    [](PtyProgram& p) { p.send(pty::Keys::CtrlC); },              130 },
   { "Sigterm",  [](PtyProgram& p) { p.signal(SIGTERM); },                     143 },
   { "Sighup",   [](PtyProgram& p) { p.signal(SIGHUP); },                      129 },
+  { "Sigquit",  [](PtyProgram& p) { p.signal(SIGQUIT); },                     131 },
 };
 // clang-format on
 
