@@ -98,13 +98,25 @@ struct Speaker {
 // text-file service maps them onto error codes.
 struct FileSystem {
   virtual ~FileSystem() = default;
+  // Output opens a file to be replaced: what is written reaches the name only
+  // when `close` succeeds, and `discard` leaves the name as it was.  Append
+  // opens a file to be extended at its end, in place.
   enum class Mode { Output, Append };
   // A handle >= 0, or -errno.
   virtual int open(const std::string& path, Mode mode) = 0;
   // Bytes written (possibly fewer than asked), or -errno.
   virtual long write(int handle, const char* bytes, std::size_t count) = 0;
-  // 0, or -errno.
+  // Ends the use of a handle and keeps what was written.  0, or -errno.
   virtual int close(int handle) = 0;
+  // Ends the use of a handle without keeping what was written, where the
+  // file was being replaced; otherwise as `close`.  0, or -errno.
+  virtual int discard(int handle) { return close(handle); }
+  // The last byte of the file behind an append handle before anything was
+  // written to it, or -1 when it is empty or its bytes cannot be read.
+  virtual int lastByte(int handle) {
+    (void)handle;
+    return -1;
+  }
   // Whether `path` names an existing directory.
   virtual bool isDirectory(const std::string& path) = 0;
 };

@@ -1,57 +1,241 @@
-// The file system of the machine: open(2), write(2), close(2) and stat(2),
-// each failure handed back as -errno for the text files to name.
+// The file system of the machine.  A menu file that is a regular file (or
+// none yet) is replaced, never rewritten in place: it is written whole to a
+// new file beside it, flushed to the disk and renamed over its name, so that
+// a failure at any point leaves the earlier file byte for byte and a reader
+// never sees half a file.  Anything that is not a regular file (a device, a
+// FIFO, a socket) is written in place, as is the error log, which is only
+// ever appended to.  Nothing here waits for a reader or for room without
+// giving way to a stop of the run.  Each failure comes back as -errno for the
+// text files to name.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <string>
 
+#include "console/PathWalk.h"
+#include "console/SignalPipe.h"
 #include "console/TextFile.h"
 
 namespace lf {
 
 namespace {
 
-constexpr mode_t NewFileBits = 0666;  // ordinary attributes; the umask takes away the rest
+constexpr mode_t NewFileBits = 0666;   // ordinary attributes; the umask takes away the rest
+constexpr mode_t AccessBits = 0777;    // what a replaced file keeps of the earlier one's mode
+constexpr std::size_t NameKept = 240;  // of the file's name in the new file's name, which must fit NAME_MAX
+constexpr int NameTries = 100;         // new-file names tried before giving up
 
 // A path must reach the system whole: c_str() would end it at an inner NUL and
 // so name another file.  The text files never pass one; this guards the seam.
 bool HasInnerNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-int OpenOrErrno(const std::string& path, int flags) {
+int OpenAt(int directory, const std::string& name, int flags) {
   int handle;
-  do handle = ::open(path.c_str(), flags | O_CLOEXEC, NewFileBits);
+  do handle = ::openat(directory, name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, NewFileBits);
   while (handle < 0 && errno == EINTR);
   return handle >= 0 ? handle : -errno;
 }
 
+// Linux frees the descriptor even when close(2) is interrupted, and a retry
+// could close a descriptor opened meanwhile; EINTR is therefore no failure.
+int CloseHandle(int handle) { return ::close(handle) == 0 || errno == EINTR ? 0 : -errno; }
+
+// Six letters or digits that nobody can guess, or, without the kernel's
+// random numbers, that at least change from try to try.
+std::string RandomTag() {
+  static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    static unsigned counter = 0;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long mixed = static_cast<unsigned long>(now.tv_nsec) * 2654435761u + ++counter + getpid();
+    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(mixed >>= 5);
+  }
+  std::string tag;
+  for (unsigned char byte : bytes) tag.push_back(Alphabet[byte % (sizeof Alphabet - 1)]);
+  return tag;
+}
+
+// One open handle.  A replacement writes to `temporary` in `directory` and
+// becomes `name` at close; a file written in place has no temporary.
+struct OpenFile {
+  int directory = -1;     // O_PATH descriptor, kept only by a replacement
+  std::string name;       // the file's name in `directory`
+  std::string temporary;  // the new file's name; empty: written in place
+  bool regular = true;    // false: a device, FIFO or socket, written without blocking
+};
+
 struct PosixFiles : FileSystem {
-  // Output creates or empties the file.  Append opens the existing file at its
-  // end; only when there is none does it create one, and without O_TRUNC, so a
-  // file that appears between the two calls is extended, never emptied.
+  std::map<int, OpenFile> files;
+
   int open(const std::string& path, Mode mode) override {
     if (HasInnerNul(path)) return -EINVAL;
-    if (mode == Mode::Output) return OpenOrErrno(path, O_WRONLY | O_CREAT | O_TRUNC);
-    int handle = OpenOrErrno(path, O_WRONLY | O_APPEND);
-    if (handle == -ENOENT) handle = OpenOrErrno(path, O_WRONLY | O_APPEND | O_CREAT);
+    PathEnd end;
+    if (const int walked = WalkPath(path, end); walked < 0) return walked;
+    if (end.name.empty()) {
+      ::close(end.directory);
+      return -EISDIR;
+    }
+    OpenFile file{end.directory, end.name, "", true};
+    const int handle = mode == Mode::Output ? openOutput(file) : openAppend(file);
+    if (handle < 0 || file.temporary.empty()) {
+      ::close(file.directory);
+      file.directory = -1;
+    }
+    if (handle >= 0) files[handle] = file;
     return handle;
   }
 
-  // One write(2); it is repeated only when a signal came before any byte was
-  // written, so a short count is the file system's own answer.
-  long write(int handle, const char* bytes, std::size_t count) override {
-    ssize_t written;
-    do written = ::write(handle, bytes, count);
-    while (written < 0 && errno == EINTR);
-    return written >= 0 ? static_cast<long>(written) : -errno;
+  // A regular file of that name, or none: a new file beside it, with the
+  // earlier file's owner where possible and its access bits.  A file the user may not write is refused
+  // here, as writing it in place would be, although a rename could pass.
+  // Anything else but a directory is opened in place.
+  int openOutput(OpenFile& file) {
+    struct stat status {};
+    const bool exists = ::fstatat(file.directory, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return -errno;
+    if (exists && S_ISDIR(status.st_mode)) return -EISDIR;
+    if (exists && !S_ISREG(status.st_mode)) {
+      file.regular = false;
+      return OpenAt(file.directory, file.name, O_WRONLY | O_NONBLOCK);
+    }
+    if (exists && ::faccessat(file.directory, file.name.c_str(), W_OK, AT_EACCESS) != 0) return -errno;
+
+    const std::string stem = "." + file.name.substr(0, NameKept) + "~";
+    int handle = -EEXIST;
+    for (int tries = 0; tries < NameTries && handle == -EEXIST; ++tries) {
+      file.temporary = stem + RandomTag();
+      handle = OpenAt(file.directory, file.temporary, O_WRONLY | O_CREAT | O_EXCL);
+    }
+    if (handle < 0) {
+      file.temporary.clear();
+      return handle;
+    }
+    // The earlier owner where the user may give the file to them (root, or
+    // the owner's own group); the access bits in any case, after the owner,
+    // whose change could clear them.
+    if (exists && ::fchown(handle, status.st_uid, status.st_gid) != 0) {
+      // not the user's to give away: the new file stays the user's
+    }
+    if (exists && ::fchmod(handle, status.st_mode & AccessBits) != 0) {
+      const int failure = -errno;
+      ::close(handle);
+      ::unlinkat(file.directory, file.temporary.c_str(), 0);
+      file.temporary.clear();
+      return failure;
+    }
+    return handle;
   }
 
-  // Linux frees the descriptor even when close(2) is interrupted, and a retry
-  // could close a descriptor opened meanwhile; EINTR is therefore no failure.
+  // The log at its end, without O_TRUNC, created only when there is none:
+  // a file that appears between the two calls is extended, never emptied.  A
+  // regular file is opened for reading too, where the user may, so that its
+  // last byte can be looked at; anything else for writing only, as a FIFO
+  // opened for both would be its own reader and never fail for want of one.
+  int openAppend(OpenFile& file) {
+    auto openLog = [&](int access) {
+      const int handle = OpenAt(file.directory, file.name, access | O_APPEND | O_NONBLOCK);
+      return handle != -ENOENT ? handle : OpenAt(file.directory, file.name, access | O_APPEND | O_NONBLOCK | O_CREAT);
+    };
+    struct stat status {};
+    const bool regularOrNone = ::fstatat(file.directory, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                               S_ISREG(status.st_mode);
+    int handle = regularOrNone ? openLog(O_RDWR) : -EACCES;
+    if (handle == -EACCES) handle = openLog(O_WRONLY);
+    if (handle < 0) return handle;
+    if (::fstat(handle, &status) == 0 && !S_ISREG(status.st_mode)) {
+      file.regular = false;
+      if ((::fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDWR) {  // it changed since it was looked at
+        ::close(handle);
+        handle = openLog(O_WRONLY);
+      }
+    }
+    return handle;
+  }
+
+  // A regular file gets one write(2), repeated only when a signal came before
+  // any byte was written, so a short count is the file system's own answer.
+  // Anything else gets all the bytes: where it has no room yet, the write
+  // waits for room, or for a stop of the run, which it throws.
+  long write(int handle, const char* bytes, std::size_t count) override {
+    const auto found = files.find(handle);
+    const bool regular = found == files.end() || found->second.regular;
+    std::size_t done = 0;
+    for (;;) {
+      const ssize_t written = ::write(handle, bytes + done, count - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && errno == EAGAIN && !regular) {
+        AwaitDescriptor(handle, POLLOUT);
+        continue;
+      }
+      if (written < 0) return -errno;
+      done += static_cast<std::size_t>(written);
+      if (regular || done == count) return static_cast<long>(done);
+    }
+  }
+
+  // A replacement is flushed to the disk, renamed over its name and the
+  // directory flushed too; a failure on the way removes the new file.
   int close(int handle) override {
-    if (::close(handle) == 0 || errno == EINTR) return 0;
-    return -errno;
+    const auto found = files.find(handle);
+    if (found == files.end()) return CloseHandle(handle);
+    const OpenFile file = found->second;
+    files.erase(found);
+    if (file.temporary.empty()) return CloseHandle(handle);
+
+    int result = ::fsync(handle) == 0 ? 0 : -errno;
+    if (const int closed = CloseHandle(handle); result == 0) result = closed;
+    if (result == 0 && ::renameat(file.directory, file.temporary.c_str(), file.directory, file.name.c_str()) != 0)
+      result = -errno;
+    if (result < 0) {
+      ::unlinkat(file.directory, file.temporary.c_str(), 0);
+    } else {
+      result = SyncDirectory(file.directory);
+    }
+    ::close(file.directory);
+    return result;
+  }
+
+  // The new file of a replacement is removed and the earlier file stays.
+  int discard(int handle) override {
+    const auto found = files.find(handle);
+    if (found == files.end() || found->second.temporary.empty()) return close(handle);
+    const OpenFile file = found->second;
+    files.erase(found);
+    const int result = CloseHandle(handle);
+    ::unlinkat(file.directory, file.temporary.c_str(), 0);
+    ::close(file.directory);
+    return result;
+  }
+
+  // Read with pread(2), which leaves the append position alone; a handle
+  // opened for writing only cannot read it and tells of no byte.
+  int lastByte(int handle) override {
+    const auto found = files.find(handle);
+    if (found == files.end() || !found->second.regular) return -1;
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || status.st_size == 0) return -1;
+    unsigned char byte = 0;
+    if (::pread(handle, &byte, 1, status.st_size - 1) != 1) return -1;
+    return byte;
+  }
+
+  // The rename reaches the disk with the directory.  A file system that
+  // cannot flush a directory says nothing about the file, which is in
+  // place; only a failing device is reported.
+  static int SyncDirectory(int directory) {
+    const int readable = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) return 0;
+    const int result = ::fsync(readable) != 0 && errno == EIO ? -EIO : 0;
+    ::close(readable);
+    return result;
   }
 
   bool isDirectory(const std::string& path) override {

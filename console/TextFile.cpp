@@ -14,7 +14,7 @@ namespace lf {
 namespace {
 
 constexpr std::size_t NameLimit = 255;  // characters of a typed name that are used
-constexpr std::string_view LineEnd = "\r\n";
+constexpr int EndOfFileByte = 0x1A;  // behind it a text goes straight on
 
 // a-z turned into A-Z; every other byte as it is.
 std::string Capitals(std::string_view text) {
@@ -76,27 +76,36 @@ void TextFiles::open(int fileNumber, std::string_view name, FileSystem::Mode mod
 
   const int handle = fileSystem_.open(path, mode);
   if (handle < 0) FailWithErrno(handle);
+  // What is added to a file begins on a line of its own, unless the file ends
+  // in a line end or in the end-of-file byte.
+  const int last = mode == FileSystem::Mode::Append ? fileSystem_.lastByte(handle) : -1;
+  const bool lineEndDue = last >= 0 && last != '\n' && last != EndOfFileByte;
   try {
-    open_.emplace(fileNumber, OpenFile{handle, mode});
+    open_.emplace(fileNumber, OpenFile{handle, mode, false, lineEndDue});
   } catch (const std::bad_alloc&) {
-    fileSystem_.close(handle);
+    fileSystem_.discard(handle);
     Fail(OutOfMemory);
   }
 }
 
 // The number is free again whatever the platform answers; its failure is
-// reported afterwards.
+// reported afterwards.  A file written anew that a write failed is not whole
+// and never takes the earlier file's place; that failure was reported already.
 void TextFiles::closeFile(int fileNumber) {
   const auto record = open_.find(fileNumber);
   if (record == open_.end()) return;
-  const int handle = record->second.handle;
+  const OpenFile file = record->second;
   open_.erase(record);
-  const int result = fileSystem_.close(handle);
+  if (file.failed && file.mode == FileSystem::Mode::Output) {
+    fileSystem_.discard(file.handle);
+    return;
+  }
+  const int result = fileSystem_.close(file.handle);
   if (result < 0) FailWithErrno(result);
 }
 
 void TextFiles::closeAll() {
-  for (const auto& [fileNumber, file] : open_) fileSystem_.close(file.handle);
+  for (const auto& [fileNumber, file] : open_) fileSystem_.discard(file.handle);
   open_.clear();
 }
 
@@ -108,13 +117,26 @@ void TextFiles::writeNumber(int fileNumber, std::int16_t value) { write(fileNumb
 
 void TextFiles::endLine(int fileNumber) { write(fileNumber, LineEnd); }
 
-// One platform write per call, at once.  Bytes that were written before a
-// short count stay in the file; the short count itself means the medium is full.
+// One platform write per call, at once; a line end due goes in the same
+// write, in front.  Bytes that were written before a short count stay in the
+// file; the short count itself means the medium is full.
 void TextFiles::write(int fileNumber, std::string_view bytes) {
   const auto record = open_.find(fileNumber);
   if (record == open_.end()) Fail(FileNotOpen);
   if (bytes.empty()) return;
-  const long written = fileSystem_.write(record->second.handle, bytes.data(), bytes.size());
+  OpenFile& file = record->second;
+  std::string withLineEnd;
+  if (file.lineEndDue) {
+    try {
+      withLineEnd = std::string(LineEnd) + std::string(bytes);
+    } catch (const std::bad_alloc&) {
+      Fail(OutOfMemory);
+    }
+    bytes = withLineEnd;
+    file.lineEndDue = false;
+  }
+  const long written = fileSystem_.write(file.handle, bytes.data(), bytes.size());
+  if (written < 0 || static_cast<std::size_t>(written) < bytes.size()) file.failed = true;
   if (written < 0) FailWithErrno(written);
   if (static_cast<std::size_t>(written) < bytes.size()) Fail(MediumFull);
 }

@@ -1,6 +1,8 @@
-// Sequential text files under caller-chosen file numbers: created or emptied,
-// or extended at their end, then written unbuffered (one write per operation)
-// and closed.  Every failure throws Failure with its error code.
+// Sequential text files under caller-chosen file numbers: written anew, or
+// extended at their end, unbuffered (one write per operation), and closed.
+// A file written anew replaces the one of that name only when it is closed
+// whole; until then, and for good after a failure, the earlier file stays.
+// Every failure throws Failure with its error code.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,12 @@ struct TextFiles {
   void writeText(int fileNumber, std::string_view text);
   void writeNumber(int fileNumber, std::int16_t value);
   void endLine(int fileNumber);
+  // A file written anew takes the place of the earlier one of its name here,
+  // unless a write to it failed: then it is dropped, as by closeAll.
   void closeFile(int fileNumber);
-  // Closes every open file, ignoring failures: the end of the run.
+  // Closes every open file, ignoring failures: the end of the run.  A file
+  // still open then was never finished, so a file written anew is dropped and
+  // the earlier one of its name stays; a file extended keeps what reached it.
   void closeAll();
   bool isOpen(int fileNumber) const { return open_.count(fileNumber) != 0; }
 
@@ -32,6 +38,8 @@ struct TextFiles {
   struct OpenFile {
     int handle;
     FileSystem::Mode mode;
+    bool failed = false;      // a write failed: the file is not whole
+    bool lineEndDue = false;  // extended behind a line without its end
   };
   void open(int fileNumber, std::string_view name, FileSystem::Mode mode);
   void write(int fileNumber, std::string_view bytes);
@@ -39,6 +47,9 @@ struct TextFiles {
   FileSystem& fileSystem_;
   std::map<int, OpenFile> open_;
 };
+
+// The line end of every file: CR LF.
+constexpr std::string_view LineEnd = "\r\n";
 
 // The path a typed name reaches the file system as: cut to 255 characters, the
 // file's own name in capitals, each directory part in capitals when a
@@ -49,9 +60,12 @@ std::string PreparedPath(std::string_view name, FileSystem& fileSystem);
 // The error code for an errno value reported by the file system.
 int ErrorCodeForErrno(int errnoValue);
 
-// The file system of the machine, over open(2), write(2) and close(2).  A
-// file-size limit fails a write with code 61 only where the process ignores
-// SIGXFSZ, as the program's entry makes it.
+// The file system of the machine.  A regular file written anew is replaced
+// at close (a new file beside it, flushed and renamed over the name); other
+// files are written in place without blocking, a wait for room giving way to
+// a stop of the run; links are followed only where no other user may have
+// planted them.  A file-size limit fails a write with code 61 only where the
+// process ignores SIGXFSZ, as the program's entry makes it.
 FileSystem& PosixFileSystem();
 
 }  // namespace lf

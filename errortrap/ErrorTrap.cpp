@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "console/Failure.h"
 #include "console/ScreenReset.h"
@@ -29,21 +30,25 @@ void ErrorScreen(Console& console, std::int16_t code, std::int16_t address) {
   console.newLine();
 }
 
-// The date and time are read as the entry is written, not when the failure
-// arose.
+// The entry goes to the log in one write, so that the entries of runs that
+// fail at the same time never mix, and a log cut by a full medium holds the
+// start of the entry.  The date and time are read as the entry is written,
+// not when the failure arose.
 void LogEntry(Console& console, TextFiles& files, std::int16_t code, std::int16_t address) {
   files.openForAppend(LogFileNumber, "error.log");
-  files.writeText(LogFileNumber, "-> Lanternforge V.1.00");
-  files.endLine(LogFileNumber);
-  files.writeText(LogFileNumber, "-> Error:");
-  files.writeNumber(LogFileNumber, code);
-  files.writeText(LogFileNumber, " at address:");
-  files.writeNumber(LogFileNumber, address);
-  files.writeText(LogFileNumber, " on ");
-  files.writeText(LogFileNumber, console.dateText());
-  files.writeText(LogFileNumber, " at ");
-  files.writeText(LogFileNumber, console.timeText());
-  files.endLine(LogFileNumber);
+  std::string entry;
+  entry += "-> Lanternforge V.1.00";
+  entry += LineEnd;
+  entry += "-> Error:";
+  entry += NumberText(code);
+  entry += " at address:";
+  entry += NumberText(address);
+  entry += " on ";
+  entry += console.dateText();
+  entry += " at ";
+  entry += console.timeText();
+  entry += LineEnd;
+  files.writeText(LogFileNumber, entry);
   files.closeFile(LogFileNumber);
 }
 

@@ -125,6 +125,8 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   std::filesystem::create_directory("RO");
   std::filesystem::create_directory("RW");
   WriteFile("ROFILE", "kept");
+  WriteFile("RO/WRITABLE", "kept");
+  chmod("RO/WRITABLE", 0666);
   chmod(".", 0755);
   chmod("RO", 0555);
   chmod("RW", 0777);
@@ -137,6 +139,9 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   const Case cases[] = {
       {"ro/new.asc", Output, AccessDenied}, {"ro/new.asc", Append, AccessDenied}, {"rofile", Output, AccessDenied},
       {"rofile", Append, AccessDenied},     {"rw/new.asc", Output, 0},            {"rw/log", Append, 0},
+      // A file that may be written in a directory that may not: a file written
+      // anew needs a new file beside it, a file extended does not.
+      {"ro/writable", Output, AccessDenied}, {"ro/writable", Append, 0},
   };
   const std::vector<int> report = ReportFromChild([&] {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
@@ -144,8 +149,10 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
     std::vector<int> codes;
     TextFiles files(PosixFileSystem());
     for (const Case& c : cases) {
-      codes.push_back(CodeOf([&] { (files.*c.open)(1, c.name); }));
-      files.closeAll();
+      codes.push_back(CodeOf([&] {
+        (files.*c.open)(1, c.name);
+        files.closeFile(1);
+      }));
     }
     return codes;
   });
@@ -154,6 +161,7 @@ TEST_F(PathFailures, ReadOnlyPlacesAreRefusedWith75ForAnOrdinaryUser) {
   ASSERT_EQ(report.size(), std::size(cases));
   for (std::size_t i = 0; i < report.size(); ++i) EXPECT_EQ(report[i], cases[i].code) << cases[i].name;
   EXPECT_EQ(ReadFile("ROFILE"), "kept");
+  EXPECT_EQ(ReadFile("RO/WRITABLE"), "kept");  // opened and closed, nothing written
   EXPECT_FALSE(Exists("RO/NEW.ASC"));
   EXPECT_TRUE(Exists("RW/NEW.ASC"));
 }
@@ -170,12 +178,16 @@ struct SizeLimitCase {
 };
 
 // A write that crosses the limit stores the bytes below it and comes back
-// short; the next one is refused outright with EFBIG.  Both fail with 61.
-TEST_F(PathFailures, AFileSizeLimitFailsWith61AndKeepsWhatFitted) {
+// short; the next one is refused outright with EFBIG.  Both fail with 61.  A
+// file written anew that lost bytes never takes the earlier file's place; a
+// file extended keeps what fitted.
+TEST_F(PathFailures, AFileSizeLimitFailsWith61AndLeavesWhatItShould) {
   const SizeLimitCase cases[] = {
-      {"output", Output, "", {"12345678", "abcdef", "\r\n", ""}, {0, MediumFull, MediumFull, 0, 0}, "12345678ab"},
-      {"append", Append, "12345678", {"xyz", "!"}, {MediumFull, MediumFull, 0}, "12345678xy"},
-      {"exactly to the limit", Output, "", {"1234567890", "\r\n"}, {0, MediumFull, 0}, "1234567890"},
+      {"output", Output, "earlier", {"12345678", "abcdef", "\r\n", ""}, {0, MediumFull, MediumFull, 0, 0}, "earlier"},
+      {"append", Append, "1234567\n", {"xyz", "!"}, {MediumFull, MediumFull, 0}, "1234567\nxy"},
+      {"append behind a cut line", Append, "12345678", {"xyz"}, {MediumFull, 0}, "12345678\r\n"},
+      {"exactly to the limit", Output, "earlier", {"1234567890", "\r\n"}, {0, MediumFull, 0}, "earlier"},
+      {"output that fits", Output, "earlier", {"1234567890"}, {0, 0}, "1234567890"},
   };
   for (const SizeLimitCase& c : cases) {
     WriteFile("LIMITED", c.before);
@@ -194,6 +206,7 @@ TEST_F(PathFailures, AFileSizeLimitFailsWith61AndKeepsWhatFitted) {
     });
     EXPECT_EQ(report, c.codes) << c.what;
     EXPECT_EQ(ReadFile("LIMITED"), c.after) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << c.what << ": a file left behind";
   }
 }
 

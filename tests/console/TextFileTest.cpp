@@ -2,6 +2,7 @@
 // modes, file numbers and the names typed for them; and, through a recording
 // file system, what reaches the platform per operation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -65,14 +66,75 @@ INSTANTIATE_TEST_SUITE_P(Bytes, TextFileContent, ::testing::ValuesIn(ContentCase
 
 using TextFileModes = InTempDir;
 
-TEST_F(TextFileModes, OutputEmptiesAnExistingFileAtOnce) {
+// The names in the current directory, hidden ones included.
+std::set<std::string> Names() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Until closeFile the earlier file stands as it was, and the new bytes go to
+// one hidden file beside it; closeFile puts them in its place, with the
+// earlier file's access bits, and nothing else is left.
+TEST_F(TextFileModes, OutputReplacesAnExistingFileWhenClosed) {
   WriteFile("OLD.TXT", std::string(1000, 'x'));
+  std::filesystem::permissions("OLD.TXT", std::filesystem::perms(0604));
   TextFiles files(PosixFileSystem());
   files.openForOutput(1, "old.txt");
-  EXPECT_EQ(std::filesystem::file_size("OLD.TXT"), 0u);
   files.writeText(1, "new");
-  EXPECT_EQ(ReadFile("OLD.TXT"), "new");  // unbuffered: on disk before closeFile
+  EXPECT_EQ(ReadFile("OLD.TXT"), std::string(1000, 'x'));
+  const std::set<std::string> during = Names();
+  ASSERT_EQ(during.size(), 2u);
+  const std::string hidden = *during.begin();
+  EXPECT_EQ(hidden.substr(0, 9), ".OLD.TXT~");
+  EXPECT_EQ(ReadFile(hidden), "new");  // unbuffered: on disk before closeFile
   files.closeFile(1);
+  EXPECT_EQ(ReadFile("OLD.TXT"), "new");
+  EXPECT_EQ(std::filesystem::status("OLD.TXT").permissions(), std::filesystem::perms(0604));
+  EXPECT_EQ(Names(), std::set<std::string>{"OLD.TXT"});
+}
+
+// Root replacing another user's file leaves it that user's.
+TEST_F(TextFileModes, AReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a file to another user";
+  WriteFile("THEIRS.TXT", "earlier");
+  ASSERT_EQ(chown("THEIRS.TXT", 65534, 65534), 0);
+  ASSERT_EQ(chmod("THEIRS.TXT", 0600), 0);
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "theirs.txt");
+  files.writeText(1, "new");
+  files.closeFile(1);
+  struct stat status {};
+  ASSERT_EQ(stat("THEIRS.TXT", &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_gid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile("THEIRS.TXT"), "new");
+}
+
+TEST_F(TextFileModes, ANewFileGetsOrdinaryAttributes) {
+  const mode_t mask = umask(022);
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "new.txt");
+  files.closeFile(1);
+  umask(mask);
+  EXPECT_EQ(std::filesystem::status("NEW.TXT").permissions(), std::filesystem::perms(0644));
+}
+
+// A file that a write failed, and every file still open at the end of the
+// run, never takes the earlier file's place: the earlier file stays, and
+// where there was none there is none.
+TEST_F(TextFileModes, AnUnfinishedFileLeavesTheEarlierOneByteForByte) {
+  WriteFile("KEPT.ASC", "earlier menu\r\n");
+  std::filesystem::create_symlink("/dev/full", "FULL");
+  TextFiles files(PosixFileSystem());
+  files.openForOutput(1, "kept.asc");
+  files.openForOutput(2, "gone.ans");
+  files.writeText(1, "half a menu");
+  files.writeText(2, "half a menu");
+  files.closeAll();
+  EXPECT_EQ(ReadFile("KEPT.ASC"), "earlier menu\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"FULL", "KEPT.ASC"}));
 }
 
 TEST_F(TextFileModes, AppendWritesBehindATrailingEndOfFileByte) {
@@ -84,6 +146,33 @@ TEST_F(TextFileModes, AppendWritesBehindATrailingEndOfFileByte) {
   files.endLine(1);
   files.closeFile(1);
   EXPECT_EQ(ReadFile("LOG.TXT"), old + "new\r\n");
+}
+
+// What the log held stays byte for byte; what is added begins on a line of
+// its own.
+TEST_F(TextFileModes, AppendBeginsOnALineOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"empty", "", "new\r\n"},
+      {"behind CR LF", "old\r\n", "old\r\nnew\r\n"},
+      {"behind LF", "old\n", "old\nnew\r\n"},
+      {"cut inside a line", "-> Lanternforge V.1", "-> Lanternforge V.1\r\nnew\r\n"},
+      {"cut between CR and LF", "old\r", "old\r\r\nnew\r\n"},
+      {"behind the end-of-file byte", "old\r\n\x1A", "old\r\n\x1Anew\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("LOG.TXT", c.before);
+    TextFiles files(PosixFileSystem());
+    files.openForAppend(5, "log.txt");
+    files.writeText(5, "new");
+    files.endLine(5);
+    files.closeFile(5);
+    EXPECT_EQ(ReadFile("LOG.TXT"), c.after) << c.what;
+  }
 }
 
 TEST_F(TextFileModes, AppendCreatesAMissingFileAndExtendsItNextTime) {
@@ -185,15 +274,21 @@ TEST_F(TextFileNumbers, ANumberBelowOneNamesNoFile) {
 }
 
 TEST_F(TextFileNumbers, CloseAllClosesEveryOpenFile) {
+  WriteFile("TWO", "earlier");
   TextFiles files(PosixFileSystem());
   files.openForOutput(1, "one");
   files.openForOutput(2, "two");
+  files.openForAppend(5, "log");
   files.writeText(2, "partial");
+  files.writeText(5, "partial");
   files.closeAll();
   EXPECT_FALSE(files.isOpen(1));
   EXPECT_FALSE(files.isOpen(2));
+  EXPECT_FALSE(files.isOpen(5));
   EXPECT_EQ(CodeOf([&] { files.writeText(2, "x"); }), FileNotOpen);
-  EXPECT_EQ(ReadFile("TWO"), "partial");
+  EXPECT_EQ(ReadFile("TWO"), "earlier");
+  EXPECT_FALSE(Exists("ONE"));
+  EXPECT_EQ(ReadFile("LOG"), "partial");  // extended in place: what reached it stays
   files.openForOutput(1, "again");  // the number is free again
 }
 
@@ -265,7 +360,8 @@ TEST_F(TextFileNames, FilesLandInCapitalOrTypedDirectories) {
   files.openForOutput(2, "lower/menu.ans");
   files.writeText(1, "1");
   files.writeText(2, "2");
-  files.closeAll();
+  files.closeFile(1);
+  files.closeFile(2);
   EXPECT_EQ(ReadFile("OUTER/inner/MENU.ASC"), "1");
   EXPECT_EQ(ReadFile("lower/MENU.ANS"), "2");
 }
@@ -283,7 +379,9 @@ TEST_F(TextFileNames, TheFirst255CharactersNameTheFile) {
 struct RecordingFiles : FileSystem {
   std::vector<std::string> writes;
   std::vector<int> closed;
+  std::vector<int> discarded;
   std::vector<std::string> opened;
+  int last = -1;  // what lastByte answers
   long writeLimit = -1;  // bytes accepted per write; -1: all
   int writeResult = 0;   // -errno to refuse writes with, 0: accept
   int closeResult = 0;
@@ -301,6 +399,11 @@ struct RecordingFiles : FileSystem {
     closed.push_back(handle);
     return closeResult;
   }
+  int discard(int handle) override {
+    discarded.push_back(handle);
+    return closeResult;
+  }
+  int lastByte(int) override { return last; }
   bool isDirectory(const std::string&) override { return false; }
 };
 
@@ -346,7 +449,8 @@ TEST(TextFileSeam, AFailedCloseStillFreesTheNumber) {
   EXPECT_EQ(platform.closed.size(), 1u);
 }
 
-TEST(TextFileSeam, TheEndOfTheRunClosesWhatIsOpenDespiteFailures) {
+// The end of the run keeps nothing of a file that was never finished.
+TEST(TextFileSeam, TheEndOfTheRunDiscardsWhatIsOpenDespiteFailures) {
   RecordingFiles platform;
   {
     TextFiles files(platform);
@@ -357,7 +461,59 @@ TEST(TextFileSeam, TheEndOfTheRunClosesWhatIsOpenDespiteFailures) {
     platform.closeResult = -EIO;
   }
   EXPECT_EQ(platform.opened, (std::vector<std::string>{"A", "B", "ERROR.LOG"}));
-  EXPECT_EQ(platform.closed, (std::vector<int>{102, 101, 103}));
+  EXPECT_EQ(platform.closed, (std::vector<int>{102}));
+  EXPECT_EQ(platform.discarded, (std::vector<int>{101, 103}));
+}
+
+// A file written anew that lost bytes is dropped by closeFile without a
+// second failure; a file extended is closed with what reached it.
+TEST(TextFileSeam, AFileThatAWriteFailedIsNotKept) {
+  RecordingFiles platform;
+  platform.writeLimit = 1;
+  TextFiles files(platform);
+  files.openForOutput(1, "menu");
+  files.openForAppend(5, "log");
+  EXPECT_EQ(CodeOf([&] { files.writeText(1, "ab"); }), MediumFull);
+  EXPECT_EQ(CodeOf([&] { files.writeText(5, "ab"); }), MediumFull);
+  EXPECT_EQ(CodeOf([&] { files.closeFile(1); }), 0);
+  EXPECT_EQ(CodeOf([&] { files.closeFile(5); }), 0);
+  EXPECT_EQ(platform.discarded, std::vector<int>{101});
+  EXPECT_EQ(platform.closed, std::vector<int>{102});
+}
+
+// Text added to a file begins on a line of its own: behind a last byte that
+// is neither LF nor the end-of-file byte a line end comes first, in the same
+// write as the first text.  A file written anew never gets one.
+TEST(TextFileSeam, AppendedTextBeginsOnALineOfItsOwn) {
+  struct Case {
+    const char* what;
+    int last;
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {"empty or unreadable", -1, {"entry", "\r\n"}},
+      {"behind LF", '\n', {"entry", "\r\n"}},
+      {"behind the end-of-file byte", 0x1A, {"entry", "\r\n"}},
+      {"inside a line", 'x', {"\r\nentry", "\r\n"}},
+      {"behind a lone CR", '\r', {"\r\nentry", "\r\n"}},
+  };
+  for (const Case& c : cases) {
+    RecordingFiles platform;
+    platform.last = c.last;
+    TextFiles files(platform);
+    files.openForAppend(5, "log");
+    files.writeText(5, "");
+    files.writeText(5, "entry");
+    files.endLine(5);
+    EXPECT_EQ(platform.writes, c.writes) << c.what;
+
+    RecordingFiles output;
+    output.last = c.last;
+    TextFiles anew(output);
+    anew.openForOutput(1, "menu");
+    anew.writeText(1, "menu");
+    EXPECT_EQ(output.writes, std::vector<std::string>{"menu"}) << c.what;
+  }
 }
 
 }  // namespace

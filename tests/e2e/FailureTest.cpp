@@ -1,11 +1,15 @@
 // Saves that fail for real, end to end: the program in an 80 x 25
 // pseudo-terminal, a whole session typed, and the save made to fail by the
 // file system (a missing or unwritable directory, a file-size limit, no free
-// descriptor, an error log that cannot be written).  Each run must end on the
-// error screen with the code and the address of the menu type, append its
-// entry to ERROR.LOG where it can, leave the menu files as far as they got,
-// give the terminal back and exit with status 1.
+// descriptor, a FIFO or a full device as a file, a link planted by another
+// user, an error log that cannot be written).  Each run must end on the error
+// screen with the code and the address of the menu type, append its entry to
+// ERROR.LOG where it can, leave every earlier file as it was except a menu
+// file saved whole, leave no file of its own behind, give the terminal back
+// and exit with status 1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -67,10 +72,31 @@ std::size_t EntrySize(int code, int address) {
 
 // What stands under the name ERROR.LOG, to compare before and after a run.
 std::string LogSnapshot(const fs::path& log) {
+  if (fs::is_symlink(log)) return "a link to " + fs::read_symlink(log).string();
   if (fs::is_directory(log))
     return "a directory of " + std::to_string(std::distance(fs::directory_iterator(log), {})) + " entries";
+  if (fs::is_fifo(log)) return "a FIFO";
   if (!fs::exists(log)) return "no file";
   return "a file of: " + ReadFile(log);
+}
+
+// Everything in a directory but ERROR.LOG, by path: what a regular file
+// holds, where a link leads, what else stands there.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot DirectorySnapshot(const fs::path& dir) {
+  Snapshot snapshot;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    if (name == "ERROR.LOG") continue;
+    const fs::file_status status = fs::symlink_status(entry.path());
+    if (fs::is_symlink(status))
+      snapshot[name] = "a link to " + fs::read_symlink(entry.path()).string();
+    else if (fs::is_regular_file(status))
+      snapshot[name] = ReadFile(entry.path());
+    else
+      snapshot[name] = fs::is_directory(status) ? "a directory" : "something else";
+  }
+  return snapshot;
 }
 
 // The error screen as the last thing on the terminal: the three rows in grey
@@ -113,12 +139,21 @@ int LowestFreeDescriptor(pid_t pid) {
   return lowest;
 }
 
-// Whether the program's main thread waits in open(2), as it does on a FIFO
-// that nobody reads yet.
-bool WaitsInOpen(pid_t pid) {
+// Whether the program's main thread waits in poll(2) with `file` open: a
+// wait for room in a FIFO.
+bool WaitsForRoomIn(pid_t pid, const fs::path& file) {
   std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
-  return static_cast<bool>(syscall >> number) && number == SYS_openat;
+  if (!(syscall >> number) || (number != SYS_poll && number != SYS_ppoll)) return false;
+  struct stat wanted {};
+  if (stat(file.c_str(), &wanted) != 0) return false;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    struct stat held {};
+    if (stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // ---- the cases ---------------------------------------------------------------
@@ -136,43 +171,35 @@ struct SaveFailure {
   std::string asciiName;  // the ANSI name is always menu.ans
   // Run as user 65534, in a working directory handed over to that user.
   bool asNobody;
+  // Good menus of another type under both names before the run.
+  bool earlierMenus;
   // The files in the working directory and the limits of the run.
   void (*prepare)(const fs::path& dir, PtyOptions& options);
   int errorCode;
   LogOutcome log;
-  // The menu files as the failure left them, for the typed labels.
-  void (*checkMenus)(const TempDir&, const LabelTable&, int menuType);
+  // Whether the ASCII menu was saved whole before the ANSI one failed; else
+  // nothing was saved.
+  bool asciiSaved;
 };
 
 void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
 
-// Neither menu file exists anywhere in the working directory.
-void NoMenuFiles(const TempDir& dir, const LabelTable&, int) {
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path))
-    EXPECT_TRUE(entry.path().filename() == "ERROR.LOG" || entry.is_directory()) << "left behind: " << entry.path();
+// The labels of the earlier menus, other than any the runs type, padded to
+// their width as the writers have them.
+LabelTable EarlierLabels() {
+  LabelTable labels{};
+  for (std::size_t slot = 0; slot < labels.size(); ++slot) {
+    labels[slot] = "Earlier " + std::to_string(slot + 1);
+    labels[slot].resize(LabelWidth, ' ');
+  }
+  return labels;
 }
 
-// The ASCII file complete; the ANSI file holds exactly the bytes below the
-// file-size limit, the start of what it should have held.
-void AsciiCompleteAnsiCut(const TempDir& dir, const LabelTable& labels, int menuType) {
-  const MenuLayout& layout = Layouts[menuType - 1];
-  const std::string ascii = ReadFile(dir.onDisk("menu.asc"));
-  EXPECT_EQ(ascii.size(), layout.asciiBytes);
-  EXPECT_EQ(Difference(ascii, ExpectedAsciiFile(layout.ascii, labels)), "");
-  const std::string ansi = ReadFile(dir.onDisk("menu.ans"));
-  ASSERT_GT(layout.ansiBytes, FileSizeLimit);
-  EXPECT_EQ(ansi.size(), FileSizeLimit);
-  EXPECT_EQ(Difference(ansi, ExpectedAnsiFile(layout.ansi, labels).substr(0, FileSizeLimit)), "");
-}
-
-// The ASCII file holds exactly the bytes below the file-size limit; the ANSI
-// file was never begun.
-void AsciiCutNoAnsi(const TempDir& dir, const LabelTable& labels, int menuType) {
-  const MenuLayout& layout = Layouts[menuType - 1];
-  ASSERT_GT(layout.asciiBytes, FileSizeLimit);
-  const std::string expected = ExpectedAsciiFile(layout.ascii, labels).substr(0, FileSizeLimit);
-  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), expected), "");
-  EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
+// Good menus of type 6 under both names.
+void WriteEarlierMenus(const fs::path& dir) {
+  const MenuLayout& layout = Layouts[5];
+  std::ofstream(dir / "MENU.ASC", std::ios::binary) << ExpectedAsciiFile(layout.ascii, EarlierLabels());
+  std::ofstream(dir / "MENU.ANS", std::ios::binary) << ExpectedAnsiFile(layout.ansi, EarlierLabels());
 }
 
 void NoPreparation(const fs::path&, PtyOptions&) {}
@@ -206,17 +233,52 @@ void ReadOnlyLog(const fs::path& dir, PtyOptions&) {
 
 void LogIsADirectory(const fs::path& dir, PtyOptions&) { ASSERT_TRUE(fs::create_directory(dir / "ERROR.LOG")); }
 
+// FIFOs that nobody reads, in the place of a file.
+void MakeFifo(const fs::path& path) {
+  fs::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+}
+void AsciiFileIsAFifo(const fs::path& dir, PtyOptions&) { MakeFifo(dir / "MENU.ASC"); }
+void AnsiFileIsAFifo(const fs::path& dir, PtyOptions&) { MakeFifo(dir / "MENU.ANS"); }
+void LogIsAFifo(const fs::path& dir, PtyOptions&) { MakeFifo(dir / "ERROR.LOG"); }
+
+void AsciiFileLinksToAFullDevice(const fs::path& dir, PtyOptions&) {
+  fs::remove(dir / "MENU.ASC");
+  fs::create_symlink("/dev/full", dir / "MENU.ASC");
+}
+
+// The working directory shared and sticky, as /tmp is, with a file of
+// root's in ROOT and a link `name` to it planted by user 65534.
+void PlantedLink(const fs::path& dir, const char* name) {
+  ASSERT_TRUE(fs::create_directory(dir / "ROOT"));
+  std::ofstream(dir / "ROOT" / "SECRET", std::ios::binary) << "root's own file\n";
+  fs::remove(dir / name);
+  fs::create_symlink(dir / "ROOT" / "SECRET", dir / name);
+  ASSERT_EQ(lchown((dir / name).c_str(), Nobody, Nobody), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+}
+void PlantedAnsiLink(const fs::path& dir, PtyOptions&) { PlantedLink(dir, "MENU.ANS"); }
+void PlantedLogLink(const fs::path& dir, PtyOptions&) { PlantedLink(dir, "ERROR.LOG"); }
+
 // clang-format off
 using enum LogOutcome;
 const SaveFailure SaveFailures[] = {
-  // name                        type  ascii name         as nobody  prepare                       code  log         menu files
-  { "MissingDirectory",          3,    "nodir/menu.asc",  false,     NoPreparation,                76,   Appended,   NoMenuFiles          },
-  { "UnwritableDirectory",       2,    "locked/menu.asc", true,      UnwritableSubdirectory,       75,   Appended,   NoMenuFiles          },
-  { "FileSizeLimitInAsciiFile",  2,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCutNoAnsi       },
-  { "FileSizeLimitInAnsiFile",   1,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCompleteAnsiCut },
-  { "FileSizeLimitCutsTheLog",   1,    "menu.asc",        false,     FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, AsciiCompleteAnsiCut },
-  { "ReadOnlyLog",               5,    "nodir/menu.asc",  true,      ReadOnlyLog,                  76,   Unchanged,  NoMenuFiles          },
-  { "LogIsADirectory",           6,    "nodir/menu.asc",  false,     LogIsADirectory,              76,   Unchanged,  NoMenuFiles          },
+  // name                               type  ascii name         as nobody  earlier  prepare                       code  log         ascii saved
+  { "MissingDirectory",                 3,    "nodir/menu.asc",  false,     false,   NoPreparation,                76,   Appended,   false },
+  { "UnwritableDirectory",              2,    "locked/menu.asc", true,      false,   UnwritableSubdirectory,       75,   Appended,   false },
+  { "FileSizeLimitInAsciiFile",         2,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   false },
+  { "FileSizeLimitInAsciiFileOverMenus",2,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   false },
+  { "FileSizeLimitInAnsiFile",          1,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   true  },
+  { "FileSizeLimitInAnsiFileOverMenus", 1,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   true  },
+  { "FileSizeLimitCutsTheLog",          1,    "menu.asc",        false,     true,    FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, true  },
+  { "ReadOnlyLog",                      5,    "nodir/menu.asc",  true,      false,   ReadOnlyLog,                  76,   Unchanged,  false },
+  { "LogIsADirectory",                  6,    "nodir/menu.asc",  false,     false,   LogIsADirectory,              76,   Unchanged,  false },
+  { "AsciiFileIsAFifo",                 3,    "menu.asc",        false,     false,   AsciiFileIsAFifo,             57,   Appended,   false },
+  { "AnsiFileIsAFifo",                  2,    "menu.asc",        false,     true,    AnsiFileIsAFifo,              57,   Appended,   true  },
+  { "LogIsAFifo",                       4,    "nodir/menu.asc",  false,     true,    LogIsAFifo,                   76,   Unchanged,  false },
+  { "AsciiFileLinksToAFullDevice",      5,    "menu.asc",        false,     true,    AsciiFileLinksToAFullDevice,  61,   Appended,   false },
+  { "PlantedLinkAsAnsiFile",            1,    "menu.asc",        false,     true,    PlantedAnsiLink,              75,   Appended,   true  },
+  { "PlantedLinkAsLog",                 3,    "nodir/menu.asc",  false,     true,    PlantedLogLink,               76,   Unchanged,  false },
 };
 // clang-format on
 
@@ -230,15 +292,19 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   const Session& session = SessionOfType(failure.menuType);
   const int address = 100 * failure.menuType;
   PtyOptions options = pty::InDirectory(dir.path.string());
+  if (failure.asNobody || failure.prepare == PlantedAnsiLink || failure.prepare == PlantedLogLink) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as user " << Nobody;
+  }
   if (failure.asNobody) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
     ASSERT_EQ(chown(dir.path.c_str(), Nobody, Nobody), 0);
     options.uid = options.gid = Nobody;
   }
+  if (failure.earlierMenus) WriteEarlierMenus(dir.path);
   ASSERT_NO_FATAL_FAILURE(failure.prepare(dir.path, options));
   const fs::path log = dir.path / "ERROR.LOG";
   const std::string logBefore = LogSnapshot(log);
-  const std::string bytesBefore = fs::is_regular_file(log) ? ReadFile(log) : "";
+  const std::string bytesBefore = fs::is_regular_file(fs::symlink_status(log)) ? ReadFile(log) : "";
+  Snapshot expected = DirectorySnapshot(dir.path);
 
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, "menu.ans"));
@@ -258,46 +324,64 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
       EXPECT_EQ(LogSnapshot(log), logBefore);
       break;
     case LogOutcome::CutAtLimit:
-      // The banner line's first write stops at the limit; the trap then ends.
+      // The entry's one write stops at the limit; the trap then ends.
       EXPECT_EQ(ReadFile(log), bytesBefore + std::string(Banner.substr(0, FileSizeLimit - bytesBefore.size())));
       break;
   }
-  failure.checkMenus(dir, TypedLabels(session.count), failure.menuType);
+  // Every earlier file as it was, no file left behind, and a menu file saved
+  // whole only where the ASCII file got through.
+  if (failure.asciiSaved)
+    expected["MENU.ASC"] = ExpectedAsciiFile(Layouts[failure.menuType - 1].ascii, TypedLabels(session.count));
+  EXPECT_EQ(DirectorySnapshot(dir.path), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailingSave, ::testing::ValuesIn(SaveFailures),
                          [](const ::testing::TestParamInfo<SaveFailure>& failure) { return failure.param.name; });
 
 // No free descriptor when the ANSI file is to be opened: code 67, the ASCII
-// file complete.  The ASCII file is a FIFO, so the program waits in its
-// open(2) until the test reads; meanwhile the descriptor limit is lowered to
-// the descriptor that open already holds.  Once the ASCII file is closed the
-// next open finds no descriptor below the limit.  (Lowering the limit from the
-// start would fail the ASCII file instead, and would also starve UBSan: its
-// check of a virtual call probes the object through a pipe until the call's
-// type is cached, which here happened at the ASCII file's open.)
-// The trap cannot open ERROR.LOG either, so no log appears.
+// file complete.  The ASCII file is a FIFO that the test holds open and has
+// filled, so the program waits for room in it; meanwhile the descriptor
+// limit is lowered to the lowest descriptor the program has free.  Once the
+// test has read everything and the program has closed the ASCII file, the
+// next open finds no descriptor below the limit.  (Lowering the limit from
+// the start would fail the ASCII file instead.)  The trap cannot open
+// ERROR.LOG either, so no log appears.
 TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
-  ASSERT_EQ(mkfifo((dir.path / "MENU.ASC").c_str(), 0600), 0);
+  const fs::path fifo = dir.path / "MENU.ASC";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // reader and filler at once
+  ASSERT_GE(held, 0);
+  const std::string block(4096, 'f');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = write(held, block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(n);
+  for (ssize_t n; (n = write(held, block.data(), 1)) > 0;) filled += static_cast<std::size_t>(n);
+
   const Session& session = SessionOfType(4);
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
-
   const pid_t pid = program.pid();
   ASSERT_GT(pid, 0) << "the program's process is not found";
-  ASSERT_TRUE(program.waitFor([&] { return WaitsInOpen(pid); })) << "the program never opened the FIFO";
-  const rlim_t held = static_cast<rlim_t>(LowestFreeDescriptor(pid));  // the one the waiting open holds
-  const rlimit limit{held, held};
+  ASSERT_TRUE(program.waitFor([&] { return WaitsForRoomIn(pid, fifo); })) << "the program never waited for room";
+  const rlim_t lowest = static_cast<rlim_t>(LowestFreeDescriptor(pid));
+  const rlimit limit{lowest, lowest};
   ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << "prlimit";
-  const std::string ascii = ReadFile(dir.path / "MENU.ASC");
+
+  const MenuLayout& layout = Layouts[session.menuType - 1];
+  std::string read;
+  char buffer[4096];
+  pollfd ready{held, POLLIN, 0};
+  while (read.size() < filled + layout.asciiBytes && poll(&ready, 1, 10000) > 0)
+    for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;) read.append(buffer, static_cast<std::size_t>(n));
+  close(held);
 
   ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400));
-  const MenuLayout& layout = Layouts[session.menuType - 1];
-  EXPECT_EQ(Difference(ascii, ExpectedAsciiFile(layout.ascii, TypedLabels(session.count))), "");
+  ASSERT_GE(read.size(), filled);
+  EXPECT_EQ(Difference(read.substr(filled), ExpectedAsciiFile(layout.ascii, TypedLabels(session.count))), "");
   EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
   EXPECT_FALSE(fs::exists(dir.path / "ERROR.LOG"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 1) << "a file left behind";
 }
 
 // Two failing runs in one directory, of types 3 and 1: the second entry goes

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -80,11 +81,13 @@ std::string ReadAtOnce(const fs::path& path) {
   return bytes;
 }
 
-// Earlier log lines, cut to exactly `size` bytes.
-std::string EarlierLog(std::size_t size) {
+// Earlier log lines, exactly `size` bytes of them: ending in a line end, or
+// cut inside a line.
+std::string EarlierLog(std::size_t size, bool endsInALineEnd = false) {
   std::string log;
   while (log.size() < size) log += "-> earlier entry\r\n";
   log.resize(size);
+  if (size >= 2) log.replace(size - 2, 2, endsInALineEnd ? "\r\n" : "ry");
   return log;
 }
 
@@ -201,62 +204,101 @@ void LeaveFreePages(const fs::path& disk, std::size_t pages) {
   ASSERT_EQ(space.f_bfree, pages) << "free pages on the disk";
 }
 
+// Which good menus of another type stand in the directory before the run.
+enum class Earlier { None, Both, AnsiOnly };
+
+// Good menus of type 6 with labels of their own, as the files hold them.
+std::string EarlierAscii() {
+  LabelTable labels{};
+  for (std::string& label : labels) label = std::string(LabelWidth, 'e');
+  return ExpectedAsciiFile(Layouts[5].ascii, labels);
+}
+std::string EarlierAnsi() {
+  LabelTable labels{};
+  for (std::string& label : labels) label = std::string(LabelWidth, 'e');
+  return ExpectedAnsiFile(Layouts[5].ansi, labels);
+}
+
 // The menu files after a save that found `freePages` pages: with none, the
-// ASCII file was created and its first write refused, so it is empty and the
-// ANSI file was never begun; with one, the ASCII file (below a page in every
-// menu type) is complete and the ANSI file is empty.  A cut inside a menu
-// file cannot be made here, as a tmpfs hands out whole pages to a new file.
-void ExpectMenuFiles(const fs::path& disk, std::size_t freePages, const Session& session) {
+// new ASCII file's first write was refused, so the ASCII file is as it was
+// before and the ANSI file was never begun; with one, the ASCII file (below
+// a page in every menu type) is saved whole and the ANSI file is as it was
+// before.  As it was before means the earlier menu byte for byte, or no file
+// where there was none; and no other file is left behind.  (With one free
+// page there is no earlier ASCII file: replacing it would free its page for
+// the ANSI file.)
+void ExpectMenuFiles(const fs::path& disk, std::size_t freePages, Earlier earlier, const Session& session) {
   const fs::path ascii = disk / "MENU.ASC", ansi = disk / "MENU.ANS";
-  ASSERT_TRUE(fs::is_regular_file(ascii)) << "the ASCII file was not created";
+  std::set<std::string> names{"ERROR.LOG", "FILLER"};
   if (freePages == 0) {
-    EXPECT_EQ(fs::file_size(ascii), 0u);
-    EXPECT_FALSE(fs::exists(ansi)) << "the ANSI file was begun after the ASCII file failed";
+    if (earlier == Earlier::Both) {
+      EXPECT_EQ(Difference(ReadFile(ascii), EarlierAscii()), "");
+      names.insert("MENU.ASC");
+    } else {
+      EXPECT_FALSE(fs::exists(ascii)) << "the failed ASCII file took the name";
+    }
   } else {
     const std::string expected = ExpectedAsciiFile(Layouts[session.menuType - 1].ascii, TypedLabels(session.count));
     EXPECT_EQ(Difference(ReadFile(ascii), expected), "");
-    ASSERT_TRUE(fs::is_regular_file(ansi)) << "the ANSI file was not created";
-    EXPECT_EQ(fs::file_size(ansi), 0u);
+    names.insert("MENU.ASC");
   }
+  if (earlier != Earlier::None) {
+    EXPECT_EQ(Difference(ReadFile(ansi), EarlierAnsi()), "");
+    names.insert("MENU.ANS");
+  } else {
+    EXPECT_FALSE(fs::exists(ansi)) << "the failed ANSI file took the name";
+  }
+  std::set<std::string> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(disk)) found.insert(entry.path().filename().string());
+  EXPECT_EQ(found, names);
 }
 
 struct FullDisk {
   const char* name;
   int menuType;
   std::size_t freePages;  // left once ERROR.LOG is in place: 0 fails the ASCII file, 1 the ANSI file
+  Earlier earlier;        // good menus there before the run
   std::size_t logRoom;    // bytes left in the last page of the ERROR.LOG that is there before the run
-  std::size_t entryKept;  // how many bytes of the new entry reach the log
+  bool logEndsLine;       // whether that ERROR.LOG ends in a line end
+  std::size_t addedKept;  // how many bytes of what the entry adds reach the log
 };
 
 void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
 
-// Every entry here is 82 bytes: code 61 and a three-digit address.  The log's
-// cuts fall into the trap's writes in different places: its first write
-// refused outright, its first write cut short, a later write refused after
-// the banner line, the final line end cut to its CR, and an entry that fills
-// the page exactly and so fits.
+// Every entry here is 82 bytes: code 61 and a three-digit address, with a
+// line end in front of it behind a log cut inside a line.  The log's cuts
+// fall into the entry's one write in different places: refused outright,
+// cut inside the banner, behind the banner line, before the last byte,
+// inside the line end that goes first, and an entry that fills the page
+// exactly and so fits.
 // clang-format off
+using enum Earlier;
 const FullDisk FullDisks[] = {
-  // name                          type  free  log room  entry kept
-  { "AsciiFileFindsNoRoom",        4,    0,    4000,     82 },
-  { "AnsiFileFindsNoRoom",         6,    1,    4000,     82 },
-  { "LogPageFullBeforeTheEntry",   1,    0,    0,        0  },
-  { "LogFullInsideTheBanner",      2,    0,    10,       10 },
-  { "LogFullAfterTheBannerLine",   3,    0,    24,       24 },
-  { "LogFullBeforeTheLastByte",    5,    0,    81,       81 },
-  { "LogEntryFillsThePageExactly", 1,    0,    82,       82 },
+  // name                            type  free  earlier   log room  ends line  added kept
+  { "AsciiFileFindsNoRoom",          4,    0,    Both,     4000,     true,      82 },
+  { "AnsiFileFindsNoRoom",           6,    1,    AnsiOnly, 4000,     false,     84 },
+  { "NoEarlierMenusFindNoRoom",      2,    0,    None,     4000,     true,      82 },
+  { "LogPageFullBeforeTheEntry",     1,    0,    Both,     0,        true,      0  },
+  { "LogFullInsideTheBanner",        2,    0,    None,     10,       true,      10 },
+  { "LogFullAfterTheBannerLine",     3,    0,    Both,     24,       true,      24 },
+  { "LogFullBeforeTheLastByte",      5,    0,    None,     81,       true,      81 },
+  { "LogFullInsideTheLineEndFirst",  4,    0,    Both,     1,        false,     1  },
+  { "LogEntryFillsThePageExactly",   1,    0,    None,     82,       true,      82 },
+  { "LogEntryAfterALineEndFits",     3,    0,    None,     84,       false,     84 },
 };
 // clang-format on
 
 class SaveOnAFullDisk : public ::testing::TestWithParam<FullDisk> {};
 
-TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatFitted) {
+TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatItShould) {
   const FullDisk& row = GetParam();
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small tmpfs";
   SmallDisk disk(16);
   if (!disk.failure.empty()) GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace: " << disk.failure;
-  const std::string before = EarlierLog(Page - row.logRoom);
+  const std::string before = EarlierLog(Page - row.logRoom, row.logEndsLine);
   std::ofstream(disk.path / "ERROR.LOG", std::ios::binary) << before;
+  if (row.earlier == Earlier::Both) std::ofstream(disk.path / "MENU.ASC", std::ios::binary) << EarlierAscii();
+  if (row.earlier != Earlier::None) std::ofstream(disk.path / "MENU.ANS", std::ios::binary) << EarlierAnsi();
   ASSERT_NO_FATAL_FAILURE(LeaveFreePages(disk.path, row.freePages));
 
   const Session& session = SessionOfType(row.menuType);
@@ -270,10 +312,15 @@ TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatFitted) {
   const std::string log = ReadFile(disk.path / "ERROR.LOG");
   ASSERT_GE(log.size(), before.size());
   EXPECT_EQ(log.substr(0, before.size()), before) << "what the log held was changed";
-  const std::string added = log.substr(before.size());
-  EXPECT_EQ(added.size(), row.entryKept);
+  std::string_view added = std::string_view(log).substr(before.size());
+  EXPECT_EQ(added.size(), row.addedKept);
+  if (!row.logEndsLine) {
+    const std::size_t lineEnd = std::min<std::size_t>(2, added.size());
+    EXPECT_EQ(added.substr(0, lineEnd), std::string_view("\r\n").substr(0, lineEnd)) << "no line end first";
+    added.remove_prefix(lineEnd);
+  }
   EXPECT_TRUE(IsEntryStart(added, 61, address)) << "added to the log: " << added;
-  ExpectMenuFiles(disk.path, row.freePages, session);
+  ExpectMenuFiles(disk.path, row.freePages, row.earlier, session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, SaveOnAFullDisk, ::testing::ValuesIn(FullDisks),

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "errortrap/ErrorTrap.h"
@@ -144,30 +146,53 @@ TEST_F(ErrorTrapTest, AReadOnlyLogKeepsItsBytes) {
   EXPECT_EQ(ReadFile("ERROR.LOG"), earlier);
 }
 
-// The file system of the machine, except that the write numbered `failAt`
-// (counted from 1) writes nothing and reports a full medium.
-struct FillingFileSystem : FileSystem {
-  int failAt;
+// The file system of the machine, except that each write takes at most
+// `room` bytes, as a medium with that much room left would.
+struct NearlyFullFileSystem : FileSystem {
+  std::size_t room;
   int writes = 0;
-  explicit FillingFileSystem(int n) : failAt(n) {}
+  explicit NearlyFullFileSystem(std::size_t n) : room(n) {}
   int open(const std::string& path, Mode mode) override { return PosixFileSystem().open(path, mode); }
   long write(int handle, const char* bytes, std::size_t count) override {
-    return ++writes == failAt ? 0 : PosixFileSystem().write(handle, bytes, count);
+    ++writes;
+    return PosixFileSystem().write(handle, bytes, std::min(count, room));
   }
   int close(int handle) override { return PosixFileSystem().close(handle); }
+  int lastByte(int handle) override { return PosixFileSystem().lastByte(handle); }
   bool isDirectory(const std::string& path) override { return PosixFileSystem().isDirectory(path); }
 };
 
-// Writes of the entry: 1 banner, 2 its line end, 3 "-> Error:", 4 the code.
-TEST_F(ErrorTrapTest, AFailureWhileLoggingEndsTheTrapKeepingWhatReachedTheLog) {
-  FillingFileSystem full(3);
-  TextFiles filling{full};
-  ErrorTrap(console, filling, 61, 100);
-  EXPECT_EQ(full.writes, 3);
-  EXPECT_EQ(ReadFile("ERROR.LOG"), Banner);
-  EXPECT_EQ(row(2), "Error Code: 61  occoured at address: 100");
-  EXPECT_EQ(row(4), "");
-  filling.closeAll();
+// The entry goes to the log in one write, so that a log shared by runs that
+// fail together never mixes their entries; a medium that takes only part of
+// it ends the trap, keeping that part.
+TEST_F(ErrorTrapTest, TheEntryReachesTheLogInOneWrite) {
+  struct Case {
+    std::size_t room;
+    std::string kept;
+  };
+  const std::string entry = Banner + "-> Error: 61  at address: 100  on 11-02-1994 at 14:07:33\r\n";
+  const Case cases[] = {{1000, entry}, {24, Banner}, {81, entry.substr(0, 81)}};
+  for (const Case& c : cases) {
+    std::filesystem::remove("ERROR.LOG");
+    NearlyFullFileSystem platform(c.room);
+    TextFiles nearlyFull{platform};
+    ErrorTrap(console, nearlyFull, 61, 100);
+    EXPECT_EQ(platform.writes, 1) << c.room;
+    EXPECT_EQ(ReadFile("ERROR.LOG"), c.kept) << c.room;
+    EXPECT_EQ(row(2), "Error Code: 61  occoured at address: 100");
+    EXPECT_EQ(row(4), "");
+    nearlyFull.closeAll();
+  }
+}
+
+// An entry behind a log cut inside a line begins on a line of its own; the
+// cut line stays as it was.
+TEST_F(ErrorTrapTest, AnEntryBehindACutLineBeginsOnALineOfItsOwn) {
+  const std::string cut = Banner + "-> Error: 61  at addr";
+  WriteFile("ERROR.LOG", cut);
+  ErrorTrap(console, files, 75, 300);
+  EXPECT_EQ(ReadFile("ERROR.LOG"),
+            cut + "\r\n" + Banner + "-> Error: 75  at address: 300  on 11-02-1994 at 14:07:33\r\n");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // A medium that fills up while a menu file is written: the writer stops with
-// error code 61 and the file keeps exactly the bytes that fitted.  The full
-// medium is a file-size limit (RLIMIT_FSIZE) set in a forked child, with
-// SIGXFSZ ignored so that the write comes back short or with EFBIG.
+// error code 61 exactly where the bytes stopped fitting, and the earlier file
+// of that name stays as it was.  The full medium is a file-size limit
+// (RLIMIT_FSIZE) set in a forked child, with SIGXFSZ ignored so that the
+// write comes back short or with EFBIG.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "console/Failure.h"
@@ -21,11 +24,25 @@ namespace {
 
 using MenuWriter = void (*)(TextFiles&, int, const LabelTable&, std::string_view);
 
+// The machine's files, except that a file written anew and then dropped is
+// kept as it stands under its name: what the writer had written when it
+// stopped, to see where it stopped.
+struct KeepingFiles : FileSystem {
+  int open(const std::string& path, Mode mode) override { return PosixFileSystem().open(path, mode); }
+  long write(int handle, const char* bytes, std::size_t count) override {
+    return PosixFileSystem().write(handle, bytes, count);
+  }
+  int close(int handle) override { return PosixFileSystem().close(handle); }
+  int discard(int handle) override { return PosixFileSystem().close(handle); }
+  bool isDirectory(const std::string& path) override { return PosixFileSystem().isDirectory(path); }
+};
+
 // In a child process: limits files to `limit` bytes, runs `writer` on a fresh
-// TextFiles and returns the child's exit status: the error code of the
-// Failure it threw, 0 when it returned, 255 for anything else.
+// TextFiles (over `fileSystem`) and returns the child's exit status: the
+// error code of the Failure it threw, 0 when it returned, 255 for anything
+// else.
 int ExitStatusOfLimitedWrite(MenuWriter writer, int menuType, const LabelTable& labels, const std::string& name,
-                             rlim_t limit) {
+                             rlim_t limit, FileSystem& fileSystem = PosixFileSystem()) {
   pid_t child = fork();
   if (child == 0) {
     int status = 255;
@@ -33,7 +50,7 @@ int ExitStatusOfLimitedWrite(MenuWriter writer, int menuType, const LabelTable& 
     rlimit fileSize{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &fileSize) == 0) {
       try {
-        TextFiles files(PosixFileSystem());
+        TextFiles files(fileSystem);
         writer(files, menuType, labels, name);
         status = 0;
       } catch (const Failure& failure) {
@@ -76,7 +93,7 @@ const LimitCase LimitCases[] = {
 };
 // clang-format on
 
-TEST(MenuFileMediumFull, StopsWithCode61KeepingTheBytesThatFitted) {
+TEST(MenuFileMediumFull, StopsWithCode61WhereTheBytesStopFitting) {
   LabelTable labels{};
   for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = "Label " + std::to_string(slot + 1);
   NormaliseLabels(labels);
@@ -89,11 +106,31 @@ TEST(MenuFileMediumFull, StopsWithCode61KeepingTheBytesThatFitted) {
         limitCase.ansi ? ExpectedAnsiFile(layout.ansi, labels) : ExpectedAsciiFile(layout.ascii, labels);
     ASSERT_LT(limitCase.limit, full.size());
 
-    int status = ExitStatusOfLimitedWrite(limitCase.ansi ? AnsiMenuWriter : AsciiMenuWriter, limitCase.menuType, labels,
-                                          dir.name("menu.out"), limitCase.limit);
+    const MenuWriter writer = limitCase.ansi ? AnsiMenuWriter : AsciiMenuWriter;
+    KeepingFiles keeping;
+    const int status =
+        ExitStatusOfLimitedWrite(writer, limitCase.menuType, labels, dir.name("menu.out"), limitCase.limit, keeping);
 
     EXPECT_EQ(status, MediumFull);
     EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.out")), full.substr(0, limitCase.limit)), "");
+  }
+}
+
+// On the machine's files the same failures leave the earlier menu byte for
+// byte, and no other file beside it.
+TEST(MenuFileMediumFull, LeavesTheEarlierFileByteForByte) {
+  LabelTable labels{};
+  NormaliseLabels(labels);
+  const std::string earlier = "the earlier menu\r\n";
+  for (const LimitCase& limitCase : LimitCases) {
+    SCOPED_TRACE(limitCase.where);
+    TempDir dir;
+    std::ofstream(dir.onDisk("menu.out"), std::ios::binary) << earlier;
+    const MenuWriter writer = limitCase.ansi ? AnsiMenuWriter : AsciiMenuWriter;
+    EXPECT_EQ(ExitStatusOfLimitedWrite(writer, limitCase.menuType, labels, dir.name("menu.out"), limitCase.limit),
+              MediumFull);
+    EXPECT_EQ(ReadFile(dir.onDisk("menu.out")), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1) << "a file left behind";
   }
 }
 
