@@ -3,7 +3,8 @@
 // sequences typed at every prompt, resizes in the middle of each screen, and
 // the terminal hung up or the process terminated at each step.  Whatever is
 // typed, the terminal receives only the program's own control sequences, the
-// files receive the labels byte for byte, and the run ends when told to.
+// files receive the labels byte for byte but for the bytes callers' terminals
+// act on, which are blanks there, and the run ends when told to.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -362,7 +363,9 @@ void PrintTo(TypedAs typedAs, std::ostream* out) { *out << (typedAs == TypedAs::
 class EveryCharacter : public HostileInput, public ::testing::WithParamInterface<TypedAs> {};
 
 // Each character shows as its glyph or does what the character writer does
-// with it, none reaches the terminal raw, and all reach the files unchanged.
+// with it, none reaches the terminal raw, and all reach the files unchanged
+// but those callers' terminals act on (tab, line feed, form feed, ...), which
+// are blanks there.
 TEST_P(EveryCharacter, ShowsAsItsGlyphOrActsAndReachesTheFiles) {
   std::vector<LabelTyping> typings;
   if (GetParam() == TypedAs::Glyph) typings = PrintableLabels();
