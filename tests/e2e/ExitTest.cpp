@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, RunEnds, ::testing::ValuesIn(WaysOut),
                          [](const ::testing::TestParamInfo<WayOut>& way) { return way.param.name; });
 
 // Status 0 comes after "Saved." was on the screen, with both menu files whole,
-// no ERROR.LOG, the screen cleared and the terminal given back.
+// no ERROR.LOG, the screen cleared, the terminal given back and the line on
+// standard output that names both files with their real sizes.
 TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
@@ -186,7 +187,7 @@ TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   const LabelTable labels = TypedLabels(TypeOne.count);
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  ExpectShellLineAt(program, 1, SavedLine(dir.path, "MENU.ASC", 866, "MENU.ANS", 1072));
 }
 
 // ---- outside a terminal, or half in one ------------------------------------

@@ -34,7 +34,11 @@ using pty::PtyProgram;
 using pty::Palette;
 
 constexpr int Nobody = 65534;           // user and group without rights to root's files
-constexpr rlim_t FileSizeLimit = 1000;  // above type 1's ASCII file (866), below its ANSI file (1072)
+// Above type 1's ASCII file (866), below its ANSI file (1072).  It falls in
+// the write of the right label of type 2's sixth label row (bytes 988-1007
+// of its ASCII file), and in the write of type 1's ANSI bottom border (bytes
+// 979-1054).
+constexpr rlim_t FileSizeLimit = 1000;
 constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
 
 // ---- what a failed run leaves ----------------------------------------------
@@ -73,31 +77,31 @@ std::string LogSnapshot(const fs::path& log) {
   return "a file of: " + ReadFile(log);
 }
 
-// The error screen as the last thing on the terminal: the three rows in grey
-// on black, nothing below them, the cursor visible at row 4, column 1.
-void ExpectErrorScreen(const PtyProgram& program, int code, int address) {
+// The error screen as the program left it: the three rows in grey on black,
+// below them the line on standard error that names what failed and why, then
+// nothing, and the cursor visible at column 1 below that line.
+void ExpectErrorScreen(const PtyProgram& program, int code, int address, std::string_view shellLine) {
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   std::string codeRow = "Error Code:" + Number(code) + " occoured at address:" + Number(address);
   codeRow.pop_back();  // the blank behind the address, which a row's text does not show
   EXPECT_EQ(program.rowText(2), codeRow);
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  ExpectShellLineAt(program, 4, shellLine);
   for (int row = 1; row <= 3; ++row) {
     const pty::ScreenCell first = program.cell(row, 1);
     EXPECT_EQ(first.foreground, Palette[7]) << "row " << row;
     EXPECT_EQ(first.background, Palette[0]) << "row " << row;
   }
   EXPECT_EQ(program.cell(25, 80).background, Palette[0]);
-  EXPECT_EQ(program.cursor(), (pty::CursorInfo{4, 1, true}));
 }
 
 // The run ended through the error trap: exit status 1, the error screen left
-// on the terminal, the terminal given back.
-void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+// on the terminal with the line on standard error, the terminal given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address, std::string_view shellLine) {
   const std::optional<ExitStatus> exit = program.waitExit();
   ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(1));
-  ExpectErrorScreen(program, code, address);
+  ExpectErrorScreen(program, code, address, shellLine);
   EXPECT_TRUE(program.terminalRestored());
 }
 
@@ -142,6 +146,9 @@ struct SaveFailure {
   LogOutcome log;
   // The menu files as the failure left them, for the typed labels.
   void (*checkMenus)(const TempDir&, const LabelTable&, int menuType);
+  // The line on standard error: the file as it reached the system, the
+  // system's reason, the code and the address, and whether ERROR.LOG was written.
+  const char* shellLine;
 };
 
 void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
@@ -210,13 +217,23 @@ void LogIsADirectory(const fs::path& dir, PtyOptions&) { ASSERT_TRUE(fs::create_
 using enum LogOutcome;
 const SaveFailure SaveFailures[] = {
   // name                        type  ascii name         as nobody  prepare                       code  log         menu files
-  { "MissingDirectory",          3,    "nodir/menu.asc",  false,     NoPreparation,                76,   Appended,   NoMenuFiles          },
-  { "UnwritableDirectory",       2,    "locked/menu.asc", true,      UnwritableSubdirectory,       75,   Appended,   NoMenuFiles          },
-  { "FileSizeLimitInAsciiFile",  2,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCutNoAnsi       },
-  { "FileSizeLimitInAnsiFile",   1,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCompleteAnsiCut },
-  { "FileSizeLimitCutsTheLog",   1,    "menu.asc",        false,     FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, AsciiCompleteAnsiCut },
-  { "ReadOnlyLog",               5,    "nodir/menu.asc",  true,      ReadOnlyLog,                  76,   Unchanged,  NoMenuFiles          },
-  { "LogIsADirectory",           6,    "nodir/menu.asc",  false,     LogIsADirectory,              76,   Unchanged,  NoMenuFiles          },
+  { "MissingDirectory",          3,    "nodir/menu.asc",  false,     NoPreparation,                76,   Appended,   NoMenuFiles,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory (error code 76 at address 300; see ERROR.LOG)" },
+  { "UnwritableDirectory",       2,    "locked/menu.asc", true,      UnwritableSubdirectory,       75,   Appended,   NoMenuFiles,
+    "lanternforge: cannot create LOCKED/MENU.ASC: Permission denied (error code 75 at address 200; see ERROR.LOG)" },
+  { "FileSizeLimitInAsciiFile",  2,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCutNoAnsi,
+    "lanternforge: cannot write MENU.ASC: only 12 of 20 bytes could be written (error code 61 at address 200; see ERROR.LOG)" },
+  { "FileSizeLimitInAnsiFile",   1,    "menu.asc",        false,     FileSizeLimited,              61,   Appended,   AsciiCompleteAnsiCut,
+    "lanternforge: cannot write MENU.ANS: only 21 of 76 bytes could be written (error code 61 at address 100; see ERROR.LOG)" },
+  { "FileSizeLimitCutsTheLog",   1,    "menu.asc",        false,     FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, AsciiCompleteAnsiCut,
+    "lanternforge: cannot write MENU.ANS: only 21 of 76 bytes could be written (error code 61 at address 100; "
+    "ERROR.LOG could not be written: only 10 of 22 bytes could be written)" },
+  { "ReadOnlyLog",               5,    "nodir/menu.asc",  true,      ReadOnlyLog,                  76,   Unchanged,  NoMenuFiles,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory (error code 76 at address 500; "
+    "ERROR.LOG could not be written: Permission denied)" },
+  { "LogIsADirectory",           6,    "nodir/menu.asc",  false,     LogIsADirectory,              76,   Unchanged,  NoMenuFiles,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory (error code 76 at address 600; "
+    "ERROR.LOG could not be written: Is a directory)" },
 };
 // clang-format on
 
@@ -242,7 +259,7 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
 
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, "menu.ans"));
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address, failure.shellLine));
 
   switch (failure.log) {
     case LogOutcome::Appended: {
@@ -293,7 +310,9 @@ TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
   ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0) << "prlimit";
   const std::string ascii = ReadFile(dir.path / "MENU.ASC");
 
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400,
+                                               "lanternforge: cannot create MENU.ANS: Too many open files (error code 67 "
+                                               "at address 400; ERROR.LOG could not be written: Too many open files)"));
   const MenuLayout& layout = Layouts[session.menuType - 1];
   EXPECT_EQ(Difference(ascii, ExpectedAsciiFile(layout.ascii, TypedLabels(session.count))), "");
   EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
@@ -309,7 +328,10 @@ TEST(FailingRuns, AppendOneEntryEachAndKeepTheFirst) {
   for (int menuType : {3, 1}) {
     PtyProgram program(options);
     ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(menuType), "nodir/menu.asc", "menu.ans"));
-    ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 76, 100 * menuType));
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 76, 100 * menuType,
+                                                 "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+                                                 "(error code 76 at address " + std::to_string(100 * menuType) +
+                                                     "; see ERROR.LOG)"));
     const std::string after = ReadFile(dir.path / "ERROR.LOG");
     ASSERT_EQ(after.substr(0, before.size()), before) << "an earlier entry was changed";
     ASSERT_EQ(after.size(), before.size() + EntrySize(76, 100 * menuType));

@@ -90,16 +90,17 @@ std::string EarlierLog(std::size_t size) {
 
 // ---- the end of a run --------------------------------------------------------
 
-// The error screen of `code` and `address` on the terminal, the program ended
-// with status 1 and the terminal given back.
-void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+// The error screen of `code` and `address` on the terminal with the line on
+// standard error below it, the program ended with status 1 and the terminal
+// given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address, const std::string& shellLine) {
   const std::optional<ExitStatus> exit = program.waitExit();
   ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(1));
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   EXPECT_EQ(program.rowText(2), "Error Code:" + Number(code) + " occoured at address: " + std::to_string(address));
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.rowText(4), "") << "the trap added to its screen\n" << program.screenDump();
+  ExpectShellLineAt(program, 4, shellLine);
   EXPECT_TRUE(program.terminalRestored());
 }
 
@@ -226,6 +227,7 @@ struct FullDisk {
   std::size_t freePages;  // left once ERROR.LOG is in place: 0 fails the ASCII file, 1 the ANSI file
   std::size_t logRoom;    // bytes left in the last page of the ERROR.LOG that is there before the run
   std::size_t entryKept;  // how many bytes of the new entry reach the log
+  const char* logWritten; // what the line on standard error says of the log
 };
 
 void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
@@ -237,14 +239,14 @@ void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
 // the page exactly and so fits.
 // clang-format off
 const FullDisk FullDisks[] = {
-  // name                          type  free  log room  entry kept
-  { "AsciiFileFindsNoRoom",        4,    0,    4000,     82 },
-  { "AnsiFileFindsNoRoom",         6,    1,    4000,     82 },
-  { "LogPageFullBeforeTheEntry",   1,    0,    0,        0  },
-  { "LogFullInsideTheBanner",      2,    0,    10,       10 },
-  { "LogFullAfterTheBannerLine",   3,    0,    24,       24 },
-  { "LogFullBeforeTheLastByte",    5,    0,    81,       81 },
-  { "LogEntryFillsThePageExactly", 1,    0,    82,       82 },
+  // name                          type  free  log room  entry kept  the log, on standard error
+  { "AsciiFileFindsNoRoom",        4,    0,    4000,     82,         "see ERROR.LOG" },
+  { "AnsiFileFindsNoRoom",         6,    1,    4000,     82,         "see ERROR.LOG" },
+  { "LogPageFullBeforeTheEntry",   1,    0,    0,        0,          "ERROR.LOG could not be written: No space left on device" },
+  { "LogFullInsideTheBanner",      2,    0,    10,       10,         "ERROR.LOG could not be written: only 10 of 22 bytes could be written" },
+  { "LogFullAfterTheBannerLine",   3,    0,    24,       24,         "ERROR.LOG could not be written: No space left on device" },
+  { "LogFullBeforeTheLastByte",    5,    0,    81,       81,         "ERROR.LOG could not be written: only 1 of 2 bytes could be written" },
+  { "LogEntryFillsThePageExactly", 1,    0,    82,       82,         "see ERROR.LOG" },
 };
 // clang-format on
 
@@ -265,7 +267,11 @@ TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatFitted) {
   options.workingDirectory = disk.path.string();
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 61, address));
+  const std::string failedFile = row.freePages == 0 ? "MENU.ASC" : "MENU.ANS";
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 61, address,
+                                               "lanternforge: cannot write " + failedFile +
+                                                   ": No space left on device (error code 61 at address " +
+                                                   std::to_string(address) + "; " + row.logWritten + ")"));
 
   const std::string log = ReadFile(disk.path / "ERROR.LOG");
   ASSERT_GE(log.size(), before.size());
