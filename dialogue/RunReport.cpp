@@ -136,10 +136,12 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
 
 // The line for the shell is written only after the fresh line has reached the
 // terminal, so that it starts at column 1.  A terminal that has hung up takes
-// none of it, which changes nothing.
+// none of it, which changes nothing; the fresh line alone is not worth a
+// complaint when it cannot be written.
 void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
                   const WatchedFiles& watched, bool utf8) {
-  PrintOnStandardOutput(FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()));
+  std::fputs(FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()).c_str(), stdout);
+  std::fflush(stdout);
   if (exitStatus == SavedStatus) {
     const SavedFile ascii = OnDisk(state.asciiName, fileSystem, utf8);
     const SavedFile ansi = OnDisk(state.ansiName, fileSystem, utf8);

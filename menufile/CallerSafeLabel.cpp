@@ -21,7 +21,7 @@ struct ActedOn {
 
 // clang-format off
 constexpr ActedOn ActedOnBytes[] = {
-  // byte   name     what the terminals do with it
+  // byte   name      what the terminals do with it
   { 0x00,   "NUL" },  // dropped by ANSI terminals: every later cell one column left
   { 0x07,   "BEL" },  // rings the caller's bell
   { 0x08,   "BS"  },  // moves the cursor back a column
@@ -32,7 +32,7 @@ constexpr ActedOn ActedOnBytes[] = {
   { 0x0D,   "CR"  },  // back to column 1
   { 0x1A,   "SUB" },  // end of file for viewers and SAUCE readers; cancels a sequence
   { 0x1B,   "ESC" },  // starts an escape sequence
-  { 0x7F,   "DEL" },  // dropped by xterm, VT terminals and PuTTY, as NUL is; deletes on some BBS terminals
+  { 0x7F,   "DEL" },  // dropped by xterm, VT terminals and PuTTY, as NUL is; acted on by some BBS terminals
 };
 // clang-format on
 
