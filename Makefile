@@ -1,31 +1,41 @@
 # Thin wrapper over CMake.  `make run` and `make test` are all a newcomer needs.
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
-BUILD_DEPS  = g++ cmake make pkg-config
-TEST_DEPS   = libgtest-dev libvterm-dev tmux
+BUILD_DEPS  = g++ cmake make
+TEST_DEPS   = pkg-config libgtest-dev libvterm-dev
+# Developer builds (the tests, the benchmarks, CI) make every warning an error;
+# the program built for use (run, install, package) leaves warnings warnings,
+# so that a newer compiler's new warning never stops a user.
+DEV_FLAGS   = -DCMAKE_BUILD_TYPE=Release -DLF_WERROR=ON
 
 .PHONY: build run test test-sanitize bench install package clean
 
+# The program alone, with what building it needs.  A build directory set up
+# before (by make test, say) keeps its settings.
 build:
-	@tools/needs $(BUILD_DEPS) $(TEST_DEPS)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@tools/needs $(BUILD_DEPS)
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target lanternforge
 
 run: build
 	@$(BUILD)/lanternforge
 
-test: build
+test:
+	@tools/needs $(BUILD_DEPS) $(TEST_DEPS)
+	@cmake -S . -B $(BUILD) $(DEV_FLAGS) -DLF_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@tools/needs $(BUILD_DEPS) $(TEST_DEPS)
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLF_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLF_WERROR=ON -DLF_TESTS=ON -DLF_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@tools/needs $(BUILD_DEPS)
+	@cmake -S . -B $(BUILD) $(DEV_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
@@ -58,7 +68,7 @@ FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters
 fuzz:
 	@tools/needs clang libclang-rt-14-dev cmake make
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DLF_FUZZ=ON -DLF_SANITIZE=ON -DLF_TESTS=OFF >/dev/null
+	  -DLF_FUZZ=ON -DLF_SANITIZE=ON -DLF_TESTS=OFF -DLF_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$t; \

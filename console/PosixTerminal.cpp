@@ -30,26 +30,13 @@
 #include "console/KeyDecoder.h"
 #include "console/ScreenRenderer.h"
 #include "console/SignalPipe.h"
+#include "console/TerminalEnvironment.h"
 
 namespace lf {
 
 namespace {
 
 // ---- the environment -------------------------------------------------------
-
-// Whether the locale that governs characters (LC_ALL, else LC_CTYPE, else
-// LANG) names UTF-8.
-bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string text;
-    for (const char* c = value; *c; ++c)
-      if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-    return text.find("utf8") != std::string::npos;
-  }
-  return false;
-}
 
 bool TermIsLinuxConsole() {
   const char* term = std::getenv("TERM");

@@ -1,15 +1,23 @@
 // The program entry: the command line, the real terminal, clock and files,
-// the run, and the end of the run whichever way it went.
+// the run, the end of the run whichever way it went, and what the shell is
+// told of it.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "console/Console.h"
 #include "console/Failure.h"
 #include "console/PosixTerminal.h"
 #include "console/SystemClock.h"
+#include "console/TerminalEnvironment.h"
 #include "console/TextFile.h"
+#include "console/Utf8FileNames.h"
+#include "console/WatchedFiles.h"
 #include "dialogue/Dialogue.h"
+#include "dialogue/RunReport.h"
+#include "dialogue/StandardOutput.h"
 
 namespace {
 
@@ -30,8 +38,10 @@ constexpr const char* UsageText =
     "\n"
     "Exit status:\n"
     "  0    the menu files were saved\n"
-    "  1    the run ended on the error screen (see ERROR.LOG)\n"
-    "  2    started with an unknown argument or without a terminal\n"
+    "  1    the run ended on the error screen (see ERROR.LOG), or this text\n"
+    "       could not be written\n"
+    "  2    started with an unknown argument, without a terminal, or on a\n"
+    "       terminal that cannot place the cursor (TERM=dumb, or TERM unset)\n"
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C\n"
     "  131  SIGQUIT\n"
@@ -51,14 +61,20 @@ void EndOfRun(lf::Console& console, lf::TextFiles& files, lf::PosixTerminal& ter
   terminal.restore();
 }
 
+// Names reach the file system in UTF-8 where the terminal types in UTF-8.
 int Run() {
   try {
     lf::PosixTerminal terminal(0, 1);
-    lf::TextFiles files(lf::PosixFileSystem());
+    const bool utf8 = lf::LocaleIsUtf8();
+    lf::WatchedFiles watched(lf::PosixFileSystem());
+    lf::Utf8FileNames utf8Names(watched);
+    lf::FileSystem& fileSystem = utf8 ? static_cast<lf::FileSystem&>(utf8Names) : watched;
+    lf::TextFiles files(fileSystem);
     lf::Console console(terminal, terminal, lf::SystemClock(), terminal);
     lf::RunState state;
     const int status = lf::Program(console, files, state);
     EndOfRun(console, files, terminal);
+    lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
     return status;
   } catch (const lf::Stop& stop) {
     if (stop.exitStatus == lf::UsageStatus)
@@ -77,8 +93,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lanternforge: unknown argument '%s' (try --help)\n", known ? argv[2] : argv[1]);
       return lf::UsageStatus;
     }
-    std::fputs(first == "--help" ? UsageText : VersionText, stdout);
-    return 0;
+    return lf::PrintOnStandardOutput(first == "--help" ? UsageText : VersionText) ? 0 : 1;
+  }
+  // Nothing is sent to a terminal that cannot show the screen.
+  if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty()) {
+    std::fprintf(stderr, "lanternforge: %s\n", refusal.c_str());
+    return lf::UsageStatus;
   }
   // A file-size limit must fail the write with code 61, not kill the process.
   std::signal(SIGXFSZ, SIG_IGN);

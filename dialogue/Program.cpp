@@ -38,8 +38,10 @@ int Program(Console& console, TextFiles& files, RunState& state) {
     Dialogue(console, files, state);
     return SavedStatus;
   } catch (const Failure& failure) {
+    state.errorCode = failure.errorCode;
     return Trap(console, files, failure.errorCode, state);
   } catch (const std::bad_alloc&) {
+    state.errorCode = OutOfMemory;
     return Trap(console, files, OutOfMemory, state);
   } catch (const Stop& stop) {
     return stop.exitStatus;

@@ -11,8 +11,10 @@
 //   code 64 and creates no file; any other name reaches the file system cut to
 //   255 bytes, its last part in capitals;
 // - each file has exactly the size of its type, whatever the labels;
-// - each label reaches its place in both files byte for byte, and nothing
-//   else in either file depends on the labels;
+// - each label reaches its place in both files byte for byte, except that a
+//   byte callers' terminals act on (NUL, BEL, BS, HT, LF, FF, CR, SUB, ESC
+//   at least) is a blank there, and nothing else in either file depends on
+//   the labels;
 // - two files of the same name leave the ANSI menu alone.
 #include <array>
 #include <cstddef>
@@ -21,10 +23,12 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/Failure.h"
 #include "console/TextFile.h"
+#include "menufile/CallerSafeLabel.h"
 #include "menufile/MenuModel.h"
 #include "menufile/MenuWriters.h"
 
@@ -81,7 +85,13 @@ void CheckAndBlankLabels(std::string& file, const Layout& layout, int menuType, 
     for (int side = 0; side < 2; ++side) {
       const std::size_t offset = at + (side == 0 ? layout.left : layout.right);
       const std::string& slot = labels[static_cast<std::size_t>(2 * row - 2 + side)];
-      if (file.compare(offset, lf::LabelWidth, slot) != 0) Broken("a label not byte for byte in its place");
+      if (file.compare(offset, lf::LabelWidth, lf::CallerSafeLabel(slot)) != 0) Broken("a label not in its place");
+      for (std::size_t i = 0; i < static_cast<std::size_t>(lf::LabelWidth); ++i) {
+        const char written = file[offset + i];
+        if (std::string_view("\x00\x07\x08\x09\x0A\x0C\x0D\x1A\x1B", 9).find(written) != std::string_view::npos)
+          Broken("a byte terminals act on reached a label");
+        if (written != slot[i] && written != ' ') Broken("a label byte changed into something but a blank");
+      }
       file.replace(offset, lf::LabelWidth, std::string(lf::LabelWidth, ' '));
     }
   }

@@ -49,9 +49,9 @@ const BoxRows AnsiRows{ColourBlankRow, LabelRowLead, LabelGap, LabelRowTail};
 
 }  // namespace
 
-// Writes the slots as they stand, so the table must be normalised first; the
-// labels get no escape sequence of their own and show in the panel colours
-// whatever bytes they hold.  A failure of the file service propagates as it is
+// Writes each slot's bytes in place, those a caller's terminal acts on as
+// blanks (CallerSafeLabel), so the table must be normalised first; the labels
+// get no escape sequence of their own and show in the panel colours.  A failure of the file service propagates as it is
 // thrown; the file then holds what was written before it and stays open for
 // the end of the run to close.
 void AnsiMenuWriter(TextFiles& files, int menuType, const LabelTable& labels, std::string_view fileName) {

@@ -28,7 +28,8 @@ const BoxRows AsciiRows{BlankBoxRow, LabelRowLead, LabelGap, LabelRowTail};
 
 }  // namespace
 
-// Writes the slots as they stand, so the table must be normalised first.  A
+// Writes each slot's bytes in place, those a caller's terminal acts on as
+// blanks (CallerSafeLabel), so the table must be normalised first.  A
 // failure of the file service propagates as it is thrown; the file then holds
 // what was written before it and stays open for the end of the run to close.
 void AsciiMenuWriter(TextFiles& files, int menuType, const LabelTable& labels, std::string_view fileName) {

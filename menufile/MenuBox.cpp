@@ -1,6 +1,8 @@
 // The body of the box, written the same way into both menu files.
 #include "menufile/MenuBox.h"
 
+#include "menufile/CallerSafeLabel.h"
+
 namespace lf::menubox {
 
 void Line(TextFiles& files, int fileNumber, std::string_view text) {
@@ -12,9 +14,9 @@ void BoxBody(TextFiles& files, int fileNumber, const MenuType& type, const Label
   Line(files, fileNumber, rows.blankRow);
   for (int row = 1; row <= type.labelRows; ++row) {
     files.writeText(fileNumber, rows.labelLead);
-    files.writeText(fileNumber, labels[static_cast<std::size_t>(2 * row - 2)]);
+    files.writeText(fileNumber, CallerSafeLabel(labels[static_cast<std::size_t>(2 * row - 2)]));
     files.writeText(fileNumber, rows.labelGap);
-    files.writeText(fileNumber, labels[static_cast<std::size_t>(2 * row - 1)]);
+    files.writeText(fileNumber, CallerSafeLabel(labels[static_cast<std::size_t>(2 * row - 1)]));
     files.writeText(fileNumber, rows.labelTail);
     files.endLine(fileNumber);
     if (type.spacedRows) Line(files, fileNumber, rows.blankRow);

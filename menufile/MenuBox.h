@@ -44,7 +44,7 @@ struct BoxRows {
 void Line(TextFiles& files, int fileNumber, std::string_view text);
 
 // Writes the rows both files share in shape: one blank box row; the label
-// rows of the type, slots 2r-1 and 2r, each followed by a blank box row when
+// rows of the type, slots 2r-1 and 2r made caller-safe, each followed by a blank box row when
 // the type spaces its rows, else one blank box row behind the last; then the
 // bottom border.
 void BoxBody(TextFiles& files, int fileNumber, const MenuType& type, const LabelTable& labels, const BoxRows& rows);

@@ -16,7 +16,7 @@ BUILD=${BUILD:-build}
 IMAGES=docs/images
 
 tools/needs ansilove libvterm-dev libgtest-dev
-[ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" >/dev/null
+cmake -S . -B "$BUILD" -DLF_TESTS=ON >/dev/null  # screen_shot drives the program through the tests' harness
 cmake --build "$BUILD" -j "$(nproc)" --target screen_shot >/dev/null
 
 work=$(mktemp -d)

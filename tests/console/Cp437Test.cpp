@@ -1,5 +1,5 @@
-// The code page 437 tables against the verified table (cp437.tsv): glyphs,
-// the way back from Unicode, and the ASCII stand-ins.
+// The code page 437 tables against the verified table (data/cp437.tsv, kept
+// with the tests): glyphs, the way back from Unicode, and the ASCII stand-ins.
 #include "console/Cp437.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +52,11 @@ TEST(Cp437, NulShowsAsBlank) {
   EXPECT_EQ(Cp437ByteFor(U' '), 0x20);
 }
 
-// The whole table, read from the shared data folder beside the repository.
+// The whole table, as the tests' own copy in data/ holds it.
 TEST(Cp437, GlyphsMatchWholeTable) {
-  std::filesystem::path table = std::filesystem::path(__FILE__).parent_path() / "../../../shared/data/cp437.tsv";
+  const std::filesystem::path table = std::filesystem::path(__FILE__).parent_path() / "data" / "cp437.tsv";
   std::ifstream in(table);
-  if (!in) GTEST_SKIP() << "no " << table;
+  ASSERT_TRUE(in) << "cannot read " << table;
   std::string line;
   std::getline(in, line);  // the column names
   int rows = 0;

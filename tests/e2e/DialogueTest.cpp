@@ -102,13 +102,11 @@ TEST_P(SessionTest, BuildsAMenuAndWritesBothFiles) {
 
   EXPECT_EQ(program.waitExit(), ExitStatus::exited(0));
   EXPECT_TRUE(program.terminalRestored());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
-  EXPECT_EQ(program.cursor().row, 1);
-  EXPECT_EQ(program.cursor().column, 1);
+  const MenuLayout& layout = Layouts[s.menuType - 1];
+  ExpectShellLineAt(program, 1, SavedLine(dir.path, "MENU.ASC", layout.asciiBytes, "MENU.ANS", layout.ansiBytes));
 
   LabelTable labels{};
   for (int k = 1; k <= s.count; ++k) labels[static_cast<std::size_t>(k - 1)] = StoredLabel(k);
-  const MenuLayout& layout = Layouts[s.menuType - 1];
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(layout.ascii, labels)), "");
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(layout.ansi, labels)), "");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "ERROR.LOG"));
@@ -130,8 +128,9 @@ TEST_F(E2eTest, AFileThatCannotBeCreatedEndsOnTheErrorScreen) {
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00");
   EXPECT_EQ(program.rowText(2), "Error Code: 76  occoured at address: 100");
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.cursor().row, 4);
-  EXPECT_EQ(program.cursor().column, 1);
+  ExpectShellLineAt(program, 4,
+                    "lanternforge: cannot create nowhere/MENU.ASC: No such file or directory (error code 76 at "
+                    "address 100; see ERROR.LOG)");
   EXPECT_TRUE(program.terminalRestored());
   const std::string log = ReadFile(dir.path / "ERROR.LOG");
   EXPECT_EQ(log.size(), 82u);

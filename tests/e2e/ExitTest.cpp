@@ -166,6 +166,11 @@ TEST_P(RunEnds, WithItsExitStatusAndItsTrace) {
   EXPECT_EQ(Left(dir.path), way.left);
   if (way.terminalLeft) {
     EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
+    // Where the shell's prompt will begin: column 1 of a row that, like every
+    // row below it, holds nothing.
+    const pty::CursorInfo cursor = program.cursor();
+    EXPECT_EQ(cursor.column, 1) << program.screenDump();
+    for (int row = cursor.row; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
   }
 }
 
@@ -173,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, RunEnds, ::testing::ValuesIn(WaysOut),
                          [](const ::testing::TestParamInfo<WayOut>& way) { return way.param.name; });
 
 // Status 0 comes after "Saved." was on the screen, with both menu files whole,
-// no ERROR.LOG, the screen cleared and the terminal given back.
+// no ERROR.LOG, the screen cleared, the terminal given back and the line on
+// standard output that names both files with their real sizes.
 TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
@@ -186,8 +192,97 @@ TEST(SavedRun, ExitsZeroAfterSavedWithBothFilesWhole) {
   const LabelTable labels = TypedLabels(TypeOne.count);
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  ExpectShellLineAt(program, 1, SavedLine(dir.path, "MENU.ASC", 866, "MENU.ANS", 1072));
 }
+
+// After a stop the shell's prompt begins on a line of its own, below what the
+// screen holds from the cursor down, and the screen keeps its contents.  The
+// program runs under a shell that prints a prompt once it has ended.
+struct StopCase {
+  const char* name;
+  void (*act)(PtyProgram&);
+  int promptRow;
+  int keptRow;  // a row the screen keeps, and a text it still holds
+  const char* kept;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const StopCase StopCases[] = {
+  // name                  act                  prompt row  kept row  kept text
+  { "CtrlCAtTheTitle",     CtrlCAtTheTitle,     24,         10,       "Lantern Forge"       },
+  { "CtrlCAtTheCount",     CtrlCAtTheCount,     4,          3,        "(13-16) ? 1"          },
+  { "CtrlCInALabel",       CtrlCInALabel,       6,          5,        ">Half a lab"          },
+  { "CtrlCInTheAnsiName",  CtrlCInTheAnsiName,  8,          7,        ">menu.an"             },
+};
+// clang-format on
+
+class StoppedRun : public ::testing::TestWithParam<StopCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(StoppedRun, LeavesTheShellsPromptOnALineOfItsOwn) {
+  const StopCase& c = GetParam();
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.argv = {"/bin/sh", "-c", std::string(LF_BINARY) + "; status=$?; printf 'PROMPT$ '; exit $status"};
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(c.act(program));
+  ASSERT_TRUE(program.waitForText("PROMPT$")) << program.screenDump();
+  EXPECT_EQ(program.waitExit(), ExitStatus::exited(130));
+  EXPECT_EQ(program.rowText(c.promptRow), "PROMPT$") << program.screenDump();
+  EXPECT_NE(program.rowText(c.keptRow).find(c.kept), std::string::npos) << program.screenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedRun, ::testing::ValuesIn(StopCases),
+                         [](const ::testing::TestParamInfo<StopCase>& c) { return std::string(c.param.name); });
+
+// The names a save reached the disk under, as the line on standard output
+// gives them: typed on a UTF-8 terminal, a letter of code page 437 reaches
+// the file system as UTF-8; without UTF-8 the byte goes as it is (and the
+// line shows it as ls would, as ?); one name given twice is one file.
+struct SavedNames {
+  const char* name;
+  const char* lang;
+  std::string asciiTyped, ansiTyped;  // as the terminal sends them
+  std::vector<std::string> left;      // the directory afterwards
+  std::string line;                   // the line, with DIR for the directory
+};
+
+void PrintTo(const SavedNames& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const SavedNames SavedNameCases[] = {
+  { "Utf8Umlaut", "LANG=C.UTF-8", "men\xC3\xBC.asc", "men\xC3\xBC.ans", {"MEN\xC3\xBC.ANS", "MEN\xC3\xBC.ASC"},
+    "Saved DIR/MEN\xC3\xBC.ASC (866 bytes) and DIR/MEN\xC3\xBC.ANS (1072 bytes)." },
+  { "ByteWithoutUtf8", "LANG=C", "men\x81.asc", "men\x81.ans", {"MEN\x81.ANS", "MEN\x81.ASC"},
+    "Saved DIR/MEN?.ASC (866 bytes) and DIR/MEN?.ANS (1072 bytes)." },
+  { "OneNameTwice", "LANG=C.UTF-8", "menu.txt", "MENU.txt", {"MENU.TXT"},
+    "Saved DIR/MENU.TXT (1072 bytes), the ANSI menu written over the ASCII one of the same name." },
+};
+// clang-format on
+
+class SavedUnder : public ::testing::TestWithParam<SavedNames> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(SavedUnder, TheNamesTheLineOnStandardOutputGives) {
+  const SavedNames& c = GetParam();
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.environment = {"TERM=xterm-256color", c.lang};
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeSession(program, TypeOne, c.asciiTyped, c.ansiTyped));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  EXPECT_EQ(Left(dir.path), c.left);
+  std::string line = c.line;
+  for (std::size_t at; (at = line.find("DIR")) != std::string::npos;) line.replace(at, 3, fs::canonical(dir.path).string());
+  EXPECT_EQ(ShellLine(program), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SavedUnder, ::testing::ValuesIn(SavedNameCases),
+                         [](const ::testing::TestParamInfo<SavedNames>& c) { return std::string(c.param.name); });
 
 // ---- outside a terminal, or half in one ------------------------------------
 
@@ -200,13 +295,18 @@ struct Outcome {
 // Runs the program with `arguments` in `dir`, standard input from /dev/null
 // and standard output and error into pipes; gives up and kills it after a
 // generous time-out.
-Outcome RunWithoutTerminal(const std::vector<std::string>& arguments, const fs::path& dir) {
+Outcome RunWithoutTerminal(const std::vector<std::string>& arguments, const fs::path& dir,
+                           const char* standardOutput = nullptr) {
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (standardOutput != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, 1, standardOutput, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> words{LF_BINARY};
@@ -342,6 +442,53 @@ INSTANTIATE_TEST_SUITE_P(Redirections, StartedOnHalfATerminal,
                          ::testing::Values(HalfTerminal{"StdinFromDevNull", "</dev/null"},
                                            HalfTerminal{"StdoutToAFile", ">stdout.txt"}),
                          [](const ::testing::TestParamInfo<HalfTerminal>& half) { return half.param.name; });
+
+// --help and --version that cannot be written (a full device) fail with
+// status 1 and one line on standard error that says why, as GNU tools do.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
+  TempDir dir;
+  for (const char* option : {"--help", "--version"}) {
+    const Outcome outcome = RunWithoutTerminal({option}, dir.path, "/dev/full");
+    ASSERT_TRUE(outcome.status) << option;
+    EXPECT_EQ(*outcome.status, 1) << option;
+    EXPECT_EQ(outcome.err, "lanternforge: cannot write to standard output: No space left on device\n") << option;
+  }
+}
+
+// A terminal that cannot place the cursor, or one whose type nobody gave, is
+// refused in one line on standard error with status 2, before anything is
+// sent to it: no control sequence, the settings as they were, no file.
+struct RefusedTerminal {
+  const char* name;
+  std::vector<std::string> environment;
+};
+
+void PrintTo(const RefusedTerminal& t, std::ostream* out) { *out << t.name; }
+
+class StartedOnARefusedTerminal : public ::testing::TestWithParam<RefusedTerminal> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(StartedOnARefusedTerminal, RefusesBeforeSendingAnything) {
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.environment = GetParam().environment;
+  PtyProgram program(options);
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(2)) << program.screenDump();
+  const std::string said = program.output();
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control sequence reached the terminal";
+  EXPECT_TRUE(said.rfind("lanternforge: ", 0) == 0 && said.find("TERM") != std::string::npos) << said;
+  EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << "not one line: " << said;
+  EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
+  EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StartedOnARefusedTerminal,
+                         ::testing::Values(RefusedTerminal{"Dumb", {"TERM=dumb", "LANG=C.UTF-8"}},
+                                           RefusedTerminal{"EmacsShell", {"TERM=emacs", "LANG=C.UTF-8"}},
+                                           RefusedTerminal{"Empty", {"TERM=", "LANG=C.UTF-8"}},
+                                           RefusedTerminal{"Unset", {"LANG=C.UTF-8"}}),
+                         [](const ::testing::TestParamInfo<RefusedTerminal>& refused) { return std::string(refused.param.name); });
 
 // --help names both options, and lists the exit status of every way a run
 // ends, each at the start of a line.

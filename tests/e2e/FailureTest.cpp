@@ -39,7 +39,11 @@ using pty::PtyProgram;
 using pty::Palette;
 
 constexpr int Nobody = 65534;           // user and group without rights to root's files
-constexpr rlim_t FileSizeLimit = 1000;  // above type 1's ASCII file (866), below its ANSI file (1072)
+// Above type 1's ASCII file (866), below its ANSI file (1072).  It falls in
+// the write of the right label of type 2's sixth label row (bytes 988-1007
+// of its ASCII file), and in the write of type 1's ANSI bottom border (bytes
+// 979-1054).
+constexpr rlim_t FileSizeLimit = 1000;
 constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
 
 // ---- what a failed run leaves ----------------------------------------------
@@ -99,31 +103,31 @@ Snapshot DirectorySnapshot(const fs::path& dir) {
   return snapshot;
 }
 
-// The error screen as the last thing on the terminal: the three rows in grey
-// on black, nothing below them, the cursor visible at row 4, column 1.
-void ExpectErrorScreen(const PtyProgram& program, int code, int address) {
+// The error screen as the program left it: the three rows in grey on black,
+// below them the line on standard error that names what failed and why, then
+// nothing, and the cursor visible at column 1 below that line.
+void ExpectErrorScreen(const PtyProgram& program, int code, int address, std::string_view shellLine) {
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   std::string codeRow = "Error Code:" + Number(code) + " occoured at address:" + Number(address);
   codeRow.pop_back();  // the blank behind the address, which a row's text does not show
   EXPECT_EQ(program.rowText(2), codeRow);
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  ExpectShellLineAt(program, 4, shellLine);
   for (int row = 1; row <= 3; ++row) {
     const pty::ScreenCell first = program.cell(row, 1);
     EXPECT_EQ(first.foreground, Palette[7]) << "row " << row;
     EXPECT_EQ(first.background, Palette[0]) << "row " << row;
   }
   EXPECT_EQ(program.cell(25, 80).background, Palette[0]);
-  EXPECT_EQ(program.cursor(), (pty::CursorInfo{4, 1, true}));
 }
 
 // The run ended through the error trap: exit status 1, the error screen left
-// on the terminal, the terminal given back.
-void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+// on the terminal with the line on standard error, the terminal given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address, std::string_view shellLine) {
   const std::optional<ExitStatus> exit = program.waitExit();
   ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(1));
-  ExpectErrorScreen(program, code, address);
+  ExpectErrorScreen(program, code, address, shellLine);
   EXPECT_TRUE(program.terminalRestored());
 }
 
@@ -180,6 +184,9 @@ struct SaveFailure {
   // Whether the ASCII menu was saved whole before the ANSI one failed; else
   // nothing was saved.
   bool asciiSaved;
+  // The line on standard error: the file as it reached the system, the
+  // system's reason, the code and the address, and whether ERROR.LOG was written.
+  const char* shellLine;
 };
 
 void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
@@ -263,22 +270,52 @@ void PlantedLogLink(const fs::path& dir, PtyOptions&) { PlantedLink(dir, "ERROR.
 // clang-format off
 using enum LogOutcome;
 const SaveFailure SaveFailures[] = {
-  // name                               type  ascii name         as nobody  earlier  prepare                       code  log         ascii saved
-  { "MissingDirectory",                 3,    "nodir/menu.asc",  false,     false,   NoPreparation,                76,   Appended,   false },
-  { "UnwritableDirectory",              2,    "locked/menu.asc", true,      false,   UnwritableSubdirectory,       75,   Appended,   false },
-  { "FileSizeLimitInAsciiFile",         2,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   false },
-  { "FileSizeLimitInAsciiFileOverMenus",2,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   false },
-  { "FileSizeLimitInAnsiFile",          1,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   true  },
-  { "FileSizeLimitInAnsiFileOverMenus", 1,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   true  },
-  { "FileSizeLimitCutsTheLog",          1,    "menu.asc",        false,     true,    FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, true  },
-  { "ReadOnlyLog",                      5,    "nodir/menu.asc",  true,      false,   ReadOnlyLog,                  76,   Unchanged,  false },
-  { "LogIsADirectory",                  6,    "nodir/menu.asc",  false,     false,   LogIsADirectory,              76,   Unchanged,  false },
-  { "AsciiFileIsAFifo",                 3,    "menu.asc",        false,     false,   AsciiFileIsAFifo,             57,   Appended,   false },
-  { "AnsiFileIsAFifo",                  2,    "menu.asc",        false,     true,    AnsiFileIsAFifo,              57,   Appended,   true  },
-  { "LogIsAFifo",                       4,    "nodir/menu.asc",  false,     true,    LogIsAFifo,                   76,   Unchanged,  false },
-  { "AsciiFileLinksToAFullDevice",      5,    "menu.asc",        false,     true,    AsciiFileLinksToAFullDevice,  61,   Appended,   false },
-  { "PlantedLinkAsAnsiFile",            1,    "menu.asc",        false,     true,    PlantedAnsiLink,              75,   Appended,   true  },
-  { "PlantedLinkAsLog",                 3,    "nodir/menu.asc",  false,     true,    PlantedLogLink,               76,   Unchanged,  false },
+  // name                               type  ascii name         as nobody  earlier  prepare                       code  log         ascii saved  shell line
+  { "MissingDirectory",                 3,    "nodir/menu.asc",  false,     false,   NoPreparation,                76,   Appended,   false,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+    "(error code 76 at address 300; see ERROR.LOG)" },
+  { "UnwritableDirectory",              2,    "locked/menu.asc", true,      false,   UnwritableSubdirectory,       75,   Appended,   false,
+    "lanternforge: cannot create LOCKED/MENU.ASC: Permission denied "
+    "(error code 75 at address 200; see ERROR.LOG)" },
+  { "FileSizeLimitInAsciiFile",         2,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   false,
+    "lanternforge: cannot write MENU.ASC: only 12 of 20 bytes could be written "
+    "(error code 61 at address 200; see ERROR.LOG)" },
+  { "FileSizeLimitInAsciiFileOverMenus",2,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   false,
+    "lanternforge: cannot write MENU.ASC: only 12 of 20 bytes could be written "
+    "(error code 61 at address 200; see ERROR.LOG)" },
+  { "FileSizeLimitInAnsiFile",          1,    "menu.asc",        false,     false,   FileSizeLimited,              61,   Appended,   true,
+    "lanternforge: cannot write MENU.ANS: only 21 of 76 bytes could be written "
+    "(error code 61 at address 100; see ERROR.LOG)" },
+  { "FileSizeLimitInAnsiFileOverMenus", 1,    "menu.asc",        false,     true,    FileSizeLimited,              61,   Appended,   true,
+    "lanternforge: cannot write MENU.ANS: only 21 of 76 bytes could be written "
+    "(error code 61 at address 100; see ERROR.LOG)" },
+  { "FileSizeLimitCutsTheLog",          1,    "menu.asc",        false,     true,    FileSizeLimitedNearlyFullLog, 61,   CutAtLimit, true,
+    "lanternforge: cannot write MENU.ANS: only 21 of 76 bytes could be written "
+    "(error code 61 at address 100; ERROR.LOG could not be written: only 10 of 82 bytes could be written)" },
+  { "ReadOnlyLog",                      5,    "nodir/menu.asc",  true,      false,   ReadOnlyLog,                  76,   Unchanged,  false,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+    "(error code 76 at address 500; ERROR.LOG could not be written: Permission denied)" },
+  { "LogIsADirectory",                  6,    "nodir/menu.asc",  false,     false,   LogIsADirectory,              76,   Unchanged,  false,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+    "(error code 76 at address 600; ERROR.LOG could not be written: Is a directory)" },
+  { "AsciiFileIsAFifo",                 3,    "menu.asc",        false,     false,   AsciiFileIsAFifo,             57,   Appended,   false,
+    "lanternforge: cannot create MENU.ASC: No such device or address "
+    "(error code 57 at address 300; see ERROR.LOG)" },
+  { "AnsiFileIsAFifo",                  2,    "menu.asc",        false,     true,    AnsiFileIsAFifo,              57,   Appended,   true,
+    "lanternforge: cannot create MENU.ANS: No such device or address "
+    "(error code 57 at address 200; see ERROR.LOG)" },
+  { "LogIsAFifo",                       4,    "nodir/menu.asc",  false,     true,    LogIsAFifo,                   76,   Unchanged,  false,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+    "(error code 76 at address 400; ERROR.LOG could not be written: No such device or address)" },
+  { "AsciiFileLinksToAFullDevice",      5,    "menu.asc",        false,     true,    AsciiFileLinksToAFullDevice,  61,   Appended,   false,
+    "lanternforge: cannot write MENU.ASC: No space left on device "
+    "(error code 61 at address 500; see ERROR.LOG)" },
+  { "PlantedLinkAsAnsiFile",            1,    "menu.asc",        false,     true,    PlantedAnsiLink,              75,   Appended,   true,
+    "lanternforge: cannot create MENU.ANS: Permission denied "
+    "(error code 75 at address 100; see ERROR.LOG)" },
+  { "PlantedLinkAsLog",                 3,    "nodir/menu.asc",  false,     true,    PlantedLogLink,               76,   Unchanged,  false,
+    "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+    "(error code 76 at address 300; ERROR.LOG could not be written: Permission denied)" },
 };
 // clang-format on
 
@@ -308,7 +345,7 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
 
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, failure.asciiName, "menu.ans"));
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, failure.errorCode, address, failure.shellLine));
 
   switch (failure.log) {
     case LogOutcome::Appended: {
@@ -376,7 +413,9 @@ TEST(FailingSaveWithoutDescriptors, ReportsCode67AfterACompleteAsciiFile) {
     for (ssize_t n; (n = ::read(held, buffer, sizeof buffer)) > 0;) read.append(buffer, static_cast<std::size_t>(n));
   close(held);
 
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 67, 400,
+                                               "lanternforge: cannot create MENU.ANS: Too many open files (error code 67 "
+                                               "at address 400; ERROR.LOG could not be written: Too many open files)"));
   ASSERT_GE(read.size(), filled);
   EXPECT_EQ(Difference(read.substr(filled), ExpectedAsciiFile(layout.ascii, TypedLabels(session.count))), "");
   EXPECT_FALSE(fs::exists(dir.onDisk("menu.ans")));
@@ -393,7 +432,10 @@ TEST(FailingRuns, AppendOneEntryEachAndKeepTheFirst) {
   for (int menuType : {3, 1}) {
     PtyProgram program(options);
     ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(menuType), "nodir/menu.asc", "menu.ans"));
-    ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 76, 100 * menuType));
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 76, 100 * menuType,
+                                                 "lanternforge: cannot create nodir/MENU.ASC: No such file or directory "
+                                                 "(error code 76 at address " + std::to_string(100 * menuType) +
+                                                     "; see ERROR.LOG)"));
     const std::string after = ReadFile(dir.path / "ERROR.LOG");
     ASSERT_EQ(after.substr(0, before.size()), before) << "an earlier entry was changed";
     ASSERT_EQ(after.size(), before.size() + EntrySize(76, 100 * menuType));

@@ -93,16 +93,17 @@ std::string EarlierLog(std::size_t size, bool endsInALineEnd = false) {
 
 // ---- the end of a run --------------------------------------------------------
 
-// The error screen of `code` and `address` on the terminal, the program ended
-// with status 1 and the terminal given back.
-void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
+// The error screen of `code` and `address` on the terminal with the line on
+// standard error below it, the program ended with status 1 and the terminal
+// given back.
+void ExpectEndedInTheTrap(PtyProgram& program, int code, int address, const std::string& shellLine) {
   const std::optional<ExitStatus> exit = program.waitExit();
   ASSERT_TRUE(exit) << "still running\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(1));
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   EXPECT_EQ(program.rowText(2), "Error Code:" + Number(code) + " occoured at address: " + std::to_string(address));
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.rowText(4), "") << "the trap added to its screen\n" << program.screenDump();
+  ExpectShellLineAt(program, 4, shellLine);
   EXPECT_TRUE(program.terminalRestored());
 }
 
@@ -261,6 +262,7 @@ struct FullDisk {
   std::size_t logRoom;    // bytes left in the last page of the ERROR.LOG that is there before the run
   bool logEndsLine;       // whether that ERROR.LOG ends in a line end
   std::size_t addedKept;  // how many bytes of what the entry adds reach the log
+  const char* logWritten; // what the line on standard error says of the log
 };
 
 void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
@@ -274,17 +276,27 @@ void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
 // clang-format off
 using enum Earlier;
 const FullDisk FullDisks[] = {
-  // name                            type  free  earlier   log room  ends line  added kept
-  { "AsciiFileFindsNoRoom",          4,    0,    Both,     4000,     true,      82 },
-  { "AnsiFileFindsNoRoom",           6,    1,    AnsiOnly, 4000,     false,     84 },
-  { "NoEarlierMenusFindNoRoom",      2,    0,    None,     4000,     true,      82 },
-  { "LogPageFullBeforeTheEntry",     1,    0,    Both,     0,        true,      0  },
-  { "LogFullInsideTheBanner",        2,    0,    None,     10,       true,      10 },
-  { "LogFullAfterTheBannerLine",     3,    0,    Both,     24,       true,      24 },
-  { "LogFullBeforeTheLastByte",      5,    0,    None,     81,       true,      81 },
-  { "LogFullInsideTheLineEndFirst",  4,    0,    Both,     1,        false,     1  },
-  { "LogEntryFillsThePageExactly",   1,    0,    None,     82,       true,      82 },
-  { "LogEntryAfterALineEndFits",     3,    0,    None,     84,       false,     84 },
+  // name                            type  free  earlier   log room  ends line  added kept  the log, on standard error
+  { "AsciiFileFindsNoRoom",          4,    0,    Both,     4000,     true,      82,
+    "see ERROR.LOG" },
+  { "AnsiFileFindsNoRoom",           6,    1,    AnsiOnly, 4000,     false,     84,
+    "see ERROR.LOG" },
+  { "NoEarlierMenusFindNoRoom",      2,    0,    None,     4000,     true,      82,
+    "see ERROR.LOG" },
+  { "LogPageFullBeforeTheEntry",     1,    0,    Both,     0,        true,      0,
+    "ERROR.LOG could not be written: No space left on device" },
+  { "LogFullInsideTheBanner",        2,    0,    None,     10,       true,      10,
+    "ERROR.LOG could not be written: only 10 of 82 bytes could be written" },
+  { "LogFullAfterTheBannerLine",     3,    0,    Both,     24,       true,      24,
+    "ERROR.LOG could not be written: only 24 of 82 bytes could be written" },
+  { "LogFullBeforeTheLastByte",      5,    0,    None,     81,       true,      81,
+    "ERROR.LOG could not be written: only 81 of 82 bytes could be written" },
+  { "LogFullInsideTheLineEndFirst",  4,    0,    Both,     1,        false,     1,
+    "ERROR.LOG could not be written: only 1 of 84 bytes could be written" },
+  { "LogEntryFillsThePageExactly",   1,    0,    None,     82,       true,      82,
+    "see ERROR.LOG" },
+  { "LogEntryAfterALineEndFits",     3,    0,    None,     84,       false,     84,
+    "see ERROR.LOG" },
 };
 // clang-format on
 
@@ -307,7 +319,11 @@ TEST_P(SaveOnAFullDisk, ReportsCode61AndKeepsWhatItShould) {
   options.workingDirectory = disk.path.string();
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeSession(program, session, "menu.asc", "menu.ans"));
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 61, address));
+  const std::string failedFile = row.freePages == 0 ? "MENU.ASC" : "MENU.ANS";
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedInTheTrap(program, 61, address,
+                                               "lanternforge: cannot write " + failedFile +
+                                                   ": No space left on device (error code 61 at address " +
+                                                   std::to_string(address) + "; " + row.logWritten + ")"));
 
   const std::string log = ReadFile(disk.path / "ERROR.LOG");
   ASSERT_GE(log.size(), before.size());

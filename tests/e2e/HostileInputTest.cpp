@@ -3,7 +3,8 @@
 // sequences typed at every prompt, resizes in the middle of each screen, and
 // the terminal hung up or the process terminated at each step.  Whatever is
 // typed, the terminal receives only the program's own control sequences, the
-// files receive the labels byte for byte, and the run ends when told to.
+// files receive the labels byte for byte but for the bytes callers' terminals
+// act on, which are blanks there, and the run ends when told to.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -362,7 +363,9 @@ void PrintTo(TypedAs typedAs, std::ostream* out) { *out << (typedAs == TypedAs::
 class EveryCharacter : public HostileInput, public ::testing::WithParamInterface<TypedAs> {};
 
 // Each character shows as its glyph or does what the character writer does
-// with it, none reaches the terminal raw, and all reach the files unchanged.
+// with it, none reaches the terminal raw, and all reach the files unchanged
+// but those callers' terminals act on (tab, line feed, form feed, ...), which
+// are blanks there.
 TEST_P(EveryCharacter, ShowsAsItsGlyphOrActsAndReachesTheFiles) {
   std::vector<LabelTyping> typings;
   if (GetParam() == TypedAs::Glyph) typings = PrintableLabels();
@@ -523,8 +526,9 @@ TEST_F(HostileInput, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
 // In a file name a sequence that is no key adds nothing; a key without a
 // character code adds NUL, and a name holding NUL is refused with code 64
 // when the file is opened, rather than cut short at the NUL: the ASCII file
-// is saved, the ANSI one ends on the error screen, and no file is created
-// under the part of the name before the NUL.
+// is saved, the ANSI one ends on the error screen, no file is created under
+// the part of the name before the NUL, and the line on standard error names
+// the ANSI name, its NUL shown as ls shows it.
 TEST_F(HostileInput, EscapeSequencesInAFileName) {
   PtyProgram program(options());
   ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, SessionOfType(1)));
@@ -534,6 +538,9 @@ TEST_F(HostileInput, EscapeSequencesInAFileName) {
   program.send("menu" + std::string(pty::Keys::F5) + ".ans\r");
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(1)) << program.screenDump();
   EXPECT_EQ(program.rowText(2), "Error Code: 64  occoured at address: 100") << program.screenDump();
+  EXPECT_EQ(ShellLine(program),
+            "lanternforge: cannot create menu?.ans: the name holds a NUL character (error code 64 at address 100; "
+            "see ERROR.LOG)");
   std::vector<std::string> names = left();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ERROR.LOG", "MENU.ASC"}));

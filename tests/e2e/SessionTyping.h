@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -102,6 +103,63 @@ inline std::string SessionKeys(const Session& s, std::string_view asciiName, std
   std::string keys = "x" + std::to_string(s.menuType) + std::string(s.countKeys);
   for (int k = 1; k <= s.count; ++k) keys += (emptyLabels ? std::string() : TypedLabel(k)) + "\r";
   return keys + std::string(asciiName) + "\r" + std::string(ansiName) + "\r";
+}
+
+// The line the program leaves the shell once it has given the terminal back
+// (after a save on standard output, after the error screen on standard
+// error), as the terminal received it, without its line end; empty when it
+// left none.  The terminal is given back with the cursor shown, and nothing
+// shows it after that.
+inline std::string ShellLine(const pty::PtyProgram& program) {
+  const std::string output = program.output();
+  const std::size_t restored = output.rfind("\x1b[?25h");
+  if (restored == std::string::npos) return "";
+  const std::size_t start = output.find_first_not_of("\r\n", restored + 6);
+  if (start == std::string::npos) return "";
+  const std::size_t end = output.find("\r\n", start);
+  return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The text of rows `row` on, up to the first empty row, as a line the
+// terminal wrapped at column 80 stands there: each row's 80 cells, the
+// blanks behind the last row's text dropped.  `next` becomes the first empty
+// row.
+inline std::string WrappedRows(const pty::PtyProgram& program, int row, int& next) {
+  std::string text;
+  for (next = row; next <= program.rows() && !program.rowText(next).empty(); ++next) {
+    for (int column = 1; column <= program.columns(); ++column) {
+      const char32_t c = program.cell(next, column).character;
+      if (c < 0x80) {
+        text.push_back(static_cast<char>(c));
+      } else if (c < 0x800) {
+        text += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      } else {
+        text += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+      }
+    }
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The shell's line on the screen from `row` on, nothing below it, and the
+// cursor at column 1 of the row after it, where the shell's prompt begins.
+inline void ExpectShellLineAt(const pty::PtyProgram& program, int row, std::string_view line) {
+  EXPECT_EQ(ShellLine(program), line);
+  int next = row;
+  EXPECT_EQ(WrappedRows(program, row, next), line) << program.screenDump();
+  for (int below = next; below <= program.rows(); ++below)
+    EXPECT_EQ(program.rowText(below), "") << "row " << below << "\n" << program.screenDump();
+  EXPECT_EQ(program.cursor(), (pty::CursorInfo{next, 1, true})) << program.screenDump();
+}
+
+// The line a saved run leaves on standard output: the menu files as they
+// reached the disk under `directory`, with their sizes.
+inline std::string SavedLine(const std::filesystem::path& directory, std::string_view asciiFile,
+                             std::size_t asciiBytes, std::string_view ansiFile, std::size_t ansiBytes) {
+  const std::filesystem::path where = std::filesystem::canonical(directory);
+  return "Saved " + (where / asciiFile).string() + " (" + std::to_string(asciiBytes) + " bytes) and " +
+         (where / ansiFile).string() + " (" + std::to_string(ansiBytes) + " bytes).";
 }
 
 // A whole run, up to the start of the save.

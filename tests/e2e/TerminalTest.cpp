@@ -313,7 +313,7 @@ TEST_F(TerminalTest, LastScreenAndCursorStayAfterExit) {
     PtyProgram program(options());
     TypeWholeSession(program);
     ASSERT_EQ(program.waitExit(), ExitStatus::exited(0));
-    EXPECT_EQ(program.cursor(), (CursorInfo{1, 1, true}));
+    test::ExpectShellLineAt(program, 1, test::SavedLine(directory.path(), "MENU.ASC", 866, "MENU.ANS", 1072));
   }
   PtyOptions o = options();
   o.limits = {{RLIMIT_FSIZE, 0}};
@@ -322,7 +322,9 @@ TEST_F(TerminalTest, LastScreenAndCursorStayAfterExit) {
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(1));
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.cursor(), (CursorInfo{4, 1, true}));
+  test::ExpectShellLineAt(program, 4,
+                          "lanternforge: cannot write MENU.ASC: File too large (error code 61 at address 100; "
+                          "ERROR.LOG could not be written: File too large)");
 }
 
 TEST_F(TerminalTest, HangUpEndsTheRunAtOnce) {

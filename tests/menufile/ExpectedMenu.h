@@ -47,9 +47,17 @@ inline constexpr MenuLayout Layouts[] = {
 
 inline std::string Times(int count, char byte) { return std::string(static_cast<std::size_t>(count), byte); }
 
-// A label as the files hold it: its first 20 bytes, blanks after a shorter one.
+// The label bytes that callers' terminals act on (NUL, BEL, BS, HT, LF, VT,
+// FF, CR, SUB, ESC, DEL), which both files hold as blanks.
+inline constexpr std::string_view BlankedInFiles{"\x00\x07\x08\x09\x0A\x0B\x0C\x0D\x1A\x1B\x7F", 11};
+
+// A label as the files hold it: its first 20 bytes, blanks after a shorter
+// one, and a blank for each byte of BlankedInFiles.
 inline std::string Fit(const std::string& label) {
-  return label.size() >= 20 ? label.substr(0, 20) : label + Times(static_cast<int>(20 - label.size()), ' ');
+  std::string fitted = label.size() >= 20 ? label.substr(0, 20) : label + Times(static_cast<int>(20 - label.size()), ' ');
+  for (char& c : fitted)
+    if (BlankedInFiles.find(c) != std::string_view::npos) c = ' ';
+  return fitted;
 }
 
 inline std::string ExpectedAsciiFile(std::string_view layout, const LabelTable& labels) {

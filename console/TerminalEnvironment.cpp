@@ -1,0 +1,50 @@
+// The terminal types that cannot show the program, and the locale's character
+// set.  Both are read from the environment alone, before anything is sent.
+#include "console/TerminalEnvironment.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace lf {
+
+namespace {
+
+// Terminal types without cursor addressing: their terminfo entries have no
+// `cup`, and a program that draws a screen can only scribble on them.  Emacs
+// sets dumb (or, in older versions, emacs) in its shell buffers; the generic
+// names stand for a line whose terminal nobody knows.
+// clang-format off
+constexpr std::string_view CannotPlaceTheCursor[] = {
+  "dumb",      "unknown",   "emacs",     "glasstty",  "lpr",       "printer",
+  "tty33",     "tty35",     "tty37",     "tty43",     "network",   "dialup",
+  "arpanet",   "ethernet",  "plugboard", "patch",     "switch",    "bussiplexer",
+};
+// clang-format on
+
+}  // namespace
+
+// An unset or empty TERM is refused like dumb: nothing tells that the
+// terminal understands a single control sequence.
+std::string TerminalRefusal(const char* term) {
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set, so nothing tells how to draw on this terminal (try TERM=xterm)";
+  const std::string_view name(term);
+  for (std::string_view type : CannotPlaceTheCursor)
+    if (name == type) return "the terminal (TERM=" + std::string(name) + ") cannot place the cursor";
+  return "";
+}
+
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text;
+    for (const char* c = value; *c; ++c)
+      if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    return text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace lf

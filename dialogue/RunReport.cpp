@@ -1,0 +1,161 @@
+// The lines the shell sees after the run: composed here from what the run
+// state, the screen and the watch over the file system know, and written once
+// the terminal is back in the shell's hands.
+#include "dialogue/RunReport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "console/Failure.h"
+#include "console/TextFile.h"
+#include "console/Utf8FileNames.h"
+#include "dialogue/Dialogue.h"
+#include "dialogue/StandardOutput.h"
+
+namespace lf {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool RowIsEmpty(const Screen& screen, int row) {
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    const std::uint8_t character = screen.at(row, column).character;
+    if (character != ' ' && character != 0) return false;
+  }
+  return true;
+}
+
+// The failures that reach the error screen without a refusal of the file
+// system, each with what it names and why.
+struct Unwatched {
+  int errorCode;
+  const char* what;
+};
+
+// clang-format off
+constexpr Unwatched UnwatchedFailures[] = {
+  // code              what failed, and why
+  { BadArgument,       "the terminal: a position, colour or tone out of range" },
+  { OutOfMemory,       "out of memory" },
+  { FileNotOpen,       "a write to a file that is not open" },
+  { FileAlreadyOpen,   "a file opened twice" },
+};
+// clang-format on
+
+const char* Verb(FileRefusal::Operation operation) {
+  switch (operation) {
+    case FileRefusal::Operation::Create: return "create";
+    case FileRefusal::Operation::Open: return "open";
+    case FileRefusal::Operation::Write: return "write";
+    case FileRefusal::Operation::Close: return "close";
+  }
+  return "use";
+}
+
+// The system's reason, or for a short write, which has none, what it did.
+std::string Reason(const FileRefusal& refusal) {
+  if (refusal.errnoValue != 0) return std::strerror(refusal.errnoValue);
+  return "only " + std::to_string(refusal.written) + " of " + std::to_string(refusal.asked) +
+         " bytes could be written";
+}
+
+std::string SizeText(const SavedFile& file) {
+  return file.bytes ? std::to_string(*file.bytes) + " bytes" : "size unknown";
+}
+
+// The absolute path of a menu file as it reached the disk, its directory
+// resolved, and its size there.
+SavedFile OnDisk(std::string_view name, FileSystem& fileSystem, bool utf8) {
+  std::string path;
+  try {
+    path = PreparedPath(name, fileSystem);
+  } catch (const Failure&) {
+    return {std::string(name), std::nullopt};
+  }
+  if (utf8) path = Utf8FileName(path);
+  const fs::path file(path);
+  std::error_code error;
+  const fs::path directory = fs::canonical(file.has_parent_path() ? file.parent_path() : fs::path("."), error);
+  const fs::path absolute = error ? fs::absolute(file, error) : directory / file.filename();
+  SavedFile saved{absolute.string(), std::nullopt};
+  const std::uintmax_t bytes = fs::file_size(absolute, error);
+  if (!error) saved.bytes = bytes;
+  return saved;
+}
+
+}  // namespace
+
+std::string FreshLine(const Screen& screen, int row, int column) {
+  int lowest = row - 1;  // the lowest row from the cursor's down that holds something
+  for (int r = row; r <= ScreenRows; ++r)
+    if (!RowIsEmpty(screen, r)) lowest = r;
+  if (lowest < row) return column == 1 ? "" : "\r";
+  return "\r" + std::string(static_cast<std::size_t>(lowest - row + 1), '\n');
+}
+
+std::string ShownPath(std::string_view path, bool utf8) {
+  std::string shown(path);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || (!utf8 && byte >= 0x80)) c = '?';
+  }
+  return shown;
+}
+
+std::string SavedLine(const SavedFile& ascii, const SavedFile& ansi, bool sameFile, bool utf8) {
+  if (sameFile)
+    return "Saved " + ShownPath(ansi.path, utf8) + " (" + SizeText(ansi) +
+           "), the ANSI menu written over the ASCII one of the same name.\n";
+  return "Saved " + ShownPath(ascii.path, utf8) + " (" + SizeText(ascii) + ") and " + ShownPath(ansi.path, utf8) +
+         " (" + SizeText(ansi) + ").\n";
+}
+
+std::string FailureLine(const TrapReport& report, bool utf8) {
+  std::string what;
+  if (report.menuRefusal) {
+    const FileRefusal& refusal = *report.menuRefusal;
+    what = std::string("cannot ") + Verb(refusal.operation) + " " + ShownPath(refusal.path, utf8) + ": " +
+           Reason(refusal);
+  } else if (report.errorCode == BadFileName) {
+    const std::string name = utf8 ? Utf8FileName(report.name) : report.name;
+    what = "cannot create " + ShownPath(name, utf8) + ": the name " +
+           (report.name.empty() ? "is empty" : "holds a NUL character");
+  } else {
+    what = "the run failed";
+    for (const Unwatched& failure : UnwatchedFailures)
+      if (failure.errorCode == report.errorCode) what = failure.what;
+  }
+  const std::string log =
+      report.logRefusal ? "ERROR.LOG could not be written: " + Reason(*report.logRefusal) : "see ERROR.LOG";
+  return "lanternforge: " + what + " (error code " + std::to_string(report.errorCode) + " at address " +
+         std::to_string(report.errorAddress) + "; " + log + ")\n";
+}
+
+// The line for the shell is written only after the fresh line has reached the
+// terminal, so that it starts at column 1.  A terminal that has hung up takes
+// none of it, which changes nothing; the fresh line alone is not worth a
+// complaint when it cannot be written.
+void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
+                  const WatchedFiles& watched, bool utf8) {
+  std::fputs(FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()).c_str(), stdout);
+  std::fflush(stdout);
+  if (exitStatus == SavedStatus) {
+    const SavedFile ascii = OnDisk(state.asciiName, fileSystem, utf8);
+    const SavedFile ansi = OnDisk(state.ansiName, fileSystem, utf8);
+    std::error_code error;
+    const bool same = fs::equivalent(ascii.path, ansi.path, error) && !error;
+    PrintOnStandardOutput(SavedLine(ascii, ansi, same, utf8));
+  } else if (exitStatus == ErrorTrapStatus && state.errorCode != 0) {
+    // The ASCII file is created first: a name refused before any file was
+    // created is the ASCII name, one refused after it the ANSI name.
+    const TrapReport report{state.errorCode, state.errorAddress, watched.outputRefusal(), watched.appendRefusal(),
+                            watched.created() == 0 ? state.asciiName : state.ansiName};
+    std::fputs(FailureLine(report, utf8).c_str(), stderr);
+    std::fflush(stderr);
+  }
+}
+
+}  // namespace lf

@@ -1,0 +1,60 @@
+// What the shell is left with once the terminal has been given back: its
+// prompt on a line of its own, and after a save or the error screen one line
+// that says what became of the run, in the terms of the file system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "console/Platform.h"
+#include "console/WatchedFiles.h"
+#include "dialogue/RunState.h"
+
+namespace lf {
+
+// The bytes that move the terminal's cursor from `row`, `column` of `screen`
+// to column 1 of a row that, like every row below it, holds nothing: nothing
+// when the cursor stands at column 1 of such a row already, else a carriage
+// return and a line feed for each row down to the first such one.  The screen
+// keeps its contents.
+std::string FreshLine(const Screen& screen, int row, int column);
+
+// `path` as a line on the terminal may show it, as ls does: a control byte as
+// "?", and, when the terminal is not UTF-8, every byte above 127 too.
+std::string ShownPath(std::string_view path, bool utf8);
+
+// A menu file as the save left it: its absolute path and its size on disk.
+struct SavedFile {
+  std::string path;
+  std::optional<std::uintmax_t> bytes;  // none when the file cannot be looked at
+};
+
+// "Saved A (n bytes) and B (m bytes).", or, when both names came to the same
+// file, the one file that holds the ANSI menu.  Ends in a line feed.
+std::string SavedLine(const SavedFile& ascii, const SavedFile& ansi, bool sameFile, bool utf8);
+
+// What the error screen's failure was, as far as the run knows it.
+struct TrapReport {
+  int errorCode;
+  int errorAddress;
+  std::optional<FileRefusal> menuRefusal;  // the menu file's refusal, when a menu file was refused
+  std::optional<FileRefusal> logRefusal;   // the error log's, when the log could not be written
+  std::string name;                        // the name being saved, for a name no file system was asked for
+};
+
+// "lanternforge: cannot create NODIR/M.ASC: No such file or directory (error
+// code 76 at address 100; see ERROR.LOG)": the file or the terminal, the
+// system's reason, the code and the address.  Ends in a line feed.
+std::string FailureLine(const TrapReport& report, bool utf8);
+
+// After the terminal is given back: the fresh line on standard output, then
+// for a saved run the saved line on standard output, for the error screen the
+// failure line on standard error.  `fileSystem` is the one the text files
+// wrote through, `watched` the watch beneath it.
+void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
+                  const WatchedFiles& watched, bool utf8);
+
+}  // namespace lf
