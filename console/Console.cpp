@@ -74,6 +74,12 @@ std::string TwoDigitFields(const char* format, int a, int b, int c) {
 
 }  // namespace
 
+std::string TimeText(const LocalTime& t) { return TwoDigitFields("%02d:%02d:%02d", t.hour, t.minute, t.second); }
+
+std::string DateText(const LocalTime& t) { return TwoDigitFields("%02d-%02d-%04d", t.month, t.day, t.year); }
+
+std::string LineItem(const std::string& line) { return FirstItem(line); }
+
 std::string NumberText(std::int16_t value) {
   try {
     const int number = value;
@@ -255,7 +261,10 @@ void Console::eraseBack() { writeText("\x1d \x1d"); }
 
 std::string Console::inputLine() {
   try {
-    std::string line;
+    // The line lives in the console, so that what was typed survives a Stop
+    // or a Failure that ends the editing.
+    std::string& line = lineInProgress_;
+    line.clear();
     line.reserve(MaxLineLength);
     cursorVisible_ = true;
     for (;;) {
@@ -280,7 +289,9 @@ std::string Console::inputLine() {
     cursorVisible_ = false;
     newLine();
     flush();
-    return FirstItem(line);
+    std::string item = FirstItem(line);
+    line.clear();
+    return item;
   } catch (const std::bad_alloc&) {
     Fail(OutOfMemory);
   }
@@ -300,14 +311,8 @@ void Console::drainTones() { sound_->drain(); }
 
 // ---- clock -----------------------------------------------------------------
 
-std::string Console::timeText() {
-  const LocalTime t = clock_.localTime();
-  return TwoDigitFields("%02d:%02d:%02d", t.hour, t.minute, t.second);
-}
+std::string Console::timeText() { return TimeText(clock_.localTime()); }
 
-std::string Console::dateText() {
-  const LocalTime t = clock_.localTime();
-  return TwoDigitFields("%02d-%02d-%04d", t.month, t.day, t.year);
-}
+std::string Console::dateText() { return DateText(clock_.localTime()); }
 
 }  // namespace lf

@@ -265,6 +265,8 @@ void Sleep(TerminalState& s, SteadyTime until) {
 
 }  // namespace
 
+bool LocaleSaysUtf8() { return LocaleIsUtf8(); }
+
 struct PosixTerminal::State : TerminalState {};
 
 // ---- lifecycle -------------------------------------------------------------

@@ -35,4 +35,8 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
   std::unique_ptr<State> state_;
 };
 
+// Whether the locale that governs characters (LC_ALL, else LC_CTYPE, else
+// LANG) names UTF-8: the terminal then shows and sends UTF-8.
+bool LocaleSaysUtf8();
+
 }  // namespace lf

@@ -29,25 +29,26 @@ void ErrorScreen(Console& console, std::int16_t code, std::int16_t address) {
   console.newLine();
 }
 
-// The date and time are read as the entry is written, not when the failure
-// arose.
-void LogEntry(Console& console, TextFiles& files, std::int16_t code, std::int16_t address) {
+}  // namespace
+
+// The caller reads the date and the time as the entry is about to be
+// written, not when the failure arose.
+void ErrorLogEntry(TextFiles& files, int errorCode, int errorAddress, std::string_view dateText,
+                   std::string_view timeText) {
   files.openForAppend(LogFileNumber, "error.log");
   files.writeText(LogFileNumber, "-> Lanternforge V.1.00");
   files.endLine(LogFileNumber);
   files.writeText(LogFileNumber, "-> Error:");
-  files.writeNumber(LogFileNumber, code);
+  files.writeNumber(LogFileNumber, static_cast<std::int16_t>(errorCode));
   files.writeText(LogFileNumber, " at address:");
-  files.writeNumber(LogFileNumber, address);
+  files.writeNumber(LogFileNumber, static_cast<std::int16_t>(errorAddress));
   files.writeText(LogFileNumber, " on ");
-  files.writeText(LogFileNumber, console.dateText());
+  files.writeText(LogFileNumber, dateText);
   files.writeText(LogFileNumber, " at ");
-  files.writeText(LogFileNumber, console.timeText());
+  files.writeText(LogFileNumber, timeText);
   files.endLine(LogFileNumber);
   files.closeFile(LogFileNumber);
 }
-
-}  // namespace
 
 // A failure in here ends the trap where it stands: the screen and the log keep
 // what reached them, nothing is retried, and the trap is not entered again.  A
@@ -58,7 +59,7 @@ void ErrorTrap(Console& console, TextFiles& files, int errorCode, int errorAddre
   const auto address = static_cast<std::int16_t>(errorAddress);
   try {
     ErrorScreen(console, code, address);
-    LogEntry(console, files, code, address);
+    ErrorLogEntry(files, code, address, console.dateText(), console.timeText());
   } catch (const Failure&) {
   } catch (const std::bad_alloc&) {
   }

@@ -1,8 +1,8 @@
 // The exit status of every way a run ends, end to end: the program in an
 // 80 x 25 pseudo-terminal saved, failed, interrupted, terminated or hung up,
 // and the program started outside a terminal or with arguments.  Each way
-// also leaves its own trace on disk (the two menu files, ERROR.LOG, or
-// nothing) and gives the terminal back as it found it.
+// also leaves its own trace on disk (the two menu files, ERROR.LOG, the labels
+// typed in LABELS.SAV, or nothing) and gives the terminal back as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -138,15 +138,15 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
 // clang-format off
 const WayOut WaysOut[] = {
-  // name                    act                    status  left in the directory      terminal left
-  { "FailedSave",            FailedSave,            1,      {"ERROR.LOG"},             true  },
-  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                        true  },
-  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                        true  },
-  { "CtrlCInALabel",         CtrlCInALabel,         130,    {},                        true  },
-  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {},                        true  },
-  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {},                        true  },
-  { "SigtermInALabel",       SigtermInALabel,       143,    {},                        true  },
-  { "HangUpInALabel",        HangUpInALabel,        129,    {},                        false },
+  // name                    act                    status  left in the directory        terminal left
+  { "FailedSave",            FailedSave,            1,      {"ERROR.LOG", "LABELS.SAV"}, true  },
+  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                          true  },
+  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                          true  },
+  { "CtrlCInALabel",         CtrlCInALabel,         130,    {"LABELS.SAV"},              true  },
+  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {"LABELS.SAV"},              true  },
+  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {},                          true  },
+  { "SigtermInALabel",       SigtermInALabel,       143,    {"LABELS.SAV"},              true  },
+  { "HangUpInALabel",        HangUpInALabel,        129,    {"LABELS.SAV"},              false },
 };
 // clang-format on
 

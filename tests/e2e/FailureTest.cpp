@@ -74,21 +74,23 @@ std::string LogSnapshot(const fs::path& log) {
 }
 
 // The error screen as the last thing on the terminal: the three rows in grey
-// on black, nothing below them, the cursor visible at row 4, column 1.
+// on black, nothing below them but the line about the labels kept, the cursor
+// visible at column 1 below it (row 4 without it).
 void ExpectErrorScreen(const PtyProgram& program, int code, int address) {
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   std::string codeRow = "Error Code:" + Number(code) + " occoured at address:" + Number(address);
   codeRow.pop_back();  // the blank behind the address, which a row's text does not show
   EXPECT_EQ(program.rowText(2), codeRow);
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
+  const int below = RowBelowErrorLine(program, 4);
+  for (int row = below; row <= 25; ++row) EXPECT_EQ(program.rowText(row), "") << "row " << row;
   for (int row = 1; row <= 3; ++row) {
     const pty::ScreenCell first = program.cell(row, 1);
     EXPECT_EQ(first.foreground, Palette[7]) << "row " << row;
     EXPECT_EQ(first.background, Palette[0]) << "row " << row;
   }
   EXPECT_EQ(program.cell(25, 80).background, Palette[0]);
-  EXPECT_EQ(program.cursor(), (pty::CursorInfo{4, 1, true}));
+  EXPECT_EQ(program.cursor(), (pty::CursorInfo{below, 1, true}));
 }
 
 // The run ended through the error trap: exit status 1, the error screen left
@@ -146,10 +148,13 @@ struct SaveFailure {
 
 void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
 
-// Neither menu file exists anywhere in the working directory.
+// Neither menu file exists anywhere in the working directory: only the log
+// and the labels kept.
 void NoMenuFiles(const TempDir& dir, const LabelTable&, int) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path))
-    EXPECT_TRUE(entry.path().filename() == "ERROR.LOG" || entry.is_directory()) << "left behind: " << entry.path();
+    EXPECT_TRUE(entry.path().filename() == "ERROR.LOG" || entry.path().filename() == "LABELS.SAV" ||
+                entry.is_directory())
+        << "left behind: " << entry.path();
 }
 
 // The ASCII file complete; the ANSI file holds exactly the bytes below the

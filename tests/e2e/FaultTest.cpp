@@ -99,7 +99,8 @@ void ExpectEndedInTheTrap(PtyProgram& program, int code, int address) {
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   EXPECT_EQ(program.rowText(2), "Error Code:" + Number(code) + " occoured at address: " + std::to_string(address));
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.rowText(4), "") << "the trap added to its screen\n" << program.screenDump();
+  EXPECT_EQ(program.rowText(RowBelowErrorLine(program, 4)), "") << "the trap added to its screen\n"
+                                                               << program.screenDump();
   EXPECT_TRUE(program.terminalRestored());
 }
 

@@ -104,6 +104,17 @@ inline std::string SessionKeys(const Session& s, std::string_view asciiName, std
   return keys + std::string(asciiName) + "\r" + std::string(ansiName) + "\r";
 }
 
+// The first row at or below `row` that is not taken by the one line that a
+// run writes on standard error after it has given the terminal back (the
+// labels it kept in LABELS.SAV): that line starts with "lanternforge: " at
+// column 1 of `row` and wraps over the rows below.  `row` itself when no such
+// line stands there.
+inline int RowBelowErrorLine(const pty::PtyProgram& program, int row) {
+  if (program.rowText(row).rfind("lanternforge: ", 0) != 0) return row;
+  while (row <= 25 && !program.rowText(row).empty()) ++row;
+  return row;
+}
+
 // A whole run, up to the start of the save.
 inline void TypeSession(pty::PtyProgram& program, const Session& s, std::string_view asciiName,
                         std::string_view ansiName) {

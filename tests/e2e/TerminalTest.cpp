@@ -322,7 +322,7 @@ TEST_F(TerminalTest, LastScreenAndCursorStayAfterExit) {
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(1));
   EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
   EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  EXPECT_EQ(program.cursor(), (CursorInfo{4, 1, true}));
+  EXPECT_EQ(program.cursor(), (CursorInfo{test::RowBelowErrorLine(program, 4), 1, true}));
 }
 
 TEST_F(TerminalTest, HangUpEndsTheRunAtOnce) {
