@@ -48,7 +48,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
   int modeOption = 0;  // the option that chose the mode
   bool namesGiven = false;
-  int names = 0;       // --ascii or --ansi, for the message
+  int names = 0;  // --ascii or --ansi, for the message
   opterr = 0;
   optind = 1;
   for (int value; (value = getopt_long(argc, argv, ":", Options, nullptr)) != -1;) {
@@ -72,10 +72,18 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       return Wrong(std::string("--") + NameOf(value) + " and --" + NameOf(modeOption) + " exclude each other");
     modeOption = value;
     switch (value) {
-      case LabelsOption: line.mode = RunMode::Labels, line.labelsFile = optarg; break;
-      case ReadOption:   line.mode = RunMode::Read, line.menuFile = optarg; break;
-      case HelpOption:   line.mode = RunMode::Help; break;
-      default:           line.mode = RunMode::Version; break;
+      case LabelsOption:
+        line.mode = RunMode::Labels, line.labelsFile = optarg;
+        break;
+      case ReadOption:
+        line.mode = RunMode::Read, line.menuFile = optarg;
+        break;
+      case HelpOption:
+        line.mode = RunMode::Help;
+        break;
+      default:
+        line.mode = RunMode::Version;
+        break;
     }
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");

@@ -59,8 +59,9 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, b
     name = n == 0 ? std::string(RescueName) : std::string(RescueName) + "." + std::to_string(n);
     error = CreateNewFile(name, text);
   }
-  const std::string what = typed == labels.size() ? std::to_string(typed) + (typed == 1 ? " label" : " labels")
-                                                   : std::to_string(typed) + " of " + std::to_string(labels.size()) + " labels";
+  const std::string what = typed == labels.size()
+                               ? std::to_string(typed) + (typed == 1 ? " label" : " labels")
+                               : std::to_string(typed) + " of " + std::to_string(labels.size()) + " labels";
   if (midLine) std::fputc('\n', stderr);
   if (error != 0) {
     std::fprintf(stderr, "lanternforge: the %s typed could not be kept: %s: %s\n", what.c_str(), name.c_str(),
@@ -68,7 +69,8 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, b
     return;
   }
   std::string command = "lanternforge --labels " + ShellWord(name);
-  if (NamesAccepted(state)) command += " --ascii " + ShellWord(state.asciiName) + " --ansi " + ShellWord(state.ansiName);
+  if (NamesAccepted(state))
+    command += " --ascii " + ShellWord(state.asciiName) + " --ansi " + ShellWord(state.ansiName);
   std::fprintf(stderr, "lanternforge: %s kept in %s%s; to build the menu: %s\n", what.c_str(), name.c_str(),
                halfTyped ? " (the last one half typed)" : "", command.c_str());
 }

@@ -52,14 +52,18 @@ struct ReasonRecorder : FileSystem {
   }
   int open(const std::string& path, Mode mode) override {
     const int handle = system.open(path, mode);
-    if (handle < 0) note(path, -handle);
-    else paths[handle] = path;
+    if (handle < 0)
+      note(path, -handle);
+    else
+      paths[handle] = path;
     return handle;
   }
   long write(int handle, const char* bytes, std::size_t count) override {
     const long written = system.write(handle, bytes, count);
-    if (written < 0) note(paths[handle], static_cast<int>(-written));
-    else if (static_cast<std::size_t>(written) < count) note(paths[handle], 0);
+    if (written < 0)
+      note(paths[handle], static_cast<int>(-written));
+    else if (static_cast<std::size_t>(written) < count)
+      note(paths[handle], 0);
     return written;
   }
   int close(int handle) override {
@@ -141,8 +145,8 @@ int BuildMenuFromLabels(const CommandLine& line) {
   const int count = static_cast<int>(text.labels.size());
   if (count == 0) return Refuse(source + ": no labels: the file is empty");
   if (count > LabelSlots)
-    return Refuse(source + ": " + std::to_string(count) + " lines; a menu has at most " +
-                  std::to_string(LabelSlots) + " labels");
+    return Refuse(source + ": " + std::to_string(count) + " lines; a menu has at most " + std::to_string(LabelSlots) +
+                  " labels");
   if (text.badLine != 0) {
     char character[16];
     std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(text.badCharacter));

@@ -113,8 +113,10 @@ std::string LabelUtf8(std::string_view label) {
   text.reserve(label.size() * 3);
   for (char c : label) {
     const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == 0) text.push_back('\0');
-    else text += Cp437Glyph(byte);
+    if (byte == 0)
+      text.push_back('\0');
+    else
+      text += Cp437Glyph(byte);
   }
   return text;
 }

@@ -55,8 +55,10 @@ Layout MakeLayout(int menuType, bool ansi) {
   const auto write = [&](const LabelTable& labels) {
     MemoryFiles memory;
     TextFiles files(memory);
-    if (ansi) AnsiMenuWriter(files, menuType, labels, "M");
-    else AsciiMenuWriter(files, menuType, labels, "M");
+    if (ansi)
+      AnsiMenuWriter(files, menuType, labels, "M");
+    else
+      AsciiMenuWriter(files, menuType, labels, "M");
     return memory.files["M"];
   };
   const std::string a = write(Markers('A'));
@@ -91,8 +93,10 @@ std::optional<MenuContents> ReadMenuFile(std::string_view bytes) {
     bool matches = true;
     for (std::size_t i = 0; i < bytes.size() && matches; ++i) {
       const int slot = layout.slotAt[i];
-      if (slot == 0) matches = bytes[i] == layout.fixed[i];
-      else contents.labels[static_cast<std::size_t>(slot - 1)].push_back(bytes[i]);
+      if (slot == 0)
+        matches = bytes[i] == layout.fixed[i];
+      else
+        contents.labels[static_cast<std::size_t>(slot - 1)].push_back(bytes[i]);
     }
     if (matches) return contents;
   }

@@ -10,7 +10,7 @@
 namespace lf {
 
 struct MenuContents {
-  int menuType = 0;  // 1-6
+  int menuType = 0;   // 1-6
   bool ansi = false;  // the ANSI file; otherwise the plain one
   // Slots 1 to the type's maxCount as the file holds them, LabelWidth bytes
   // each; the slots above stay empty.

@@ -34,9 +34,9 @@ const Session TypeOneOfFive{1, "1-8", "5", 5};
 // The labels typed, as keys and as the bytes the field stores: an accented
 // letter and a smile typed as UTF-8 glyphs.
 const std::string FirstKeys = "Files";
-const std::string SecondKeys = "Mail \xC3\xA9\xE2\x98\xBA";   // Mail é☺
+const std::string SecondKeys = "Mail \xC3\xA9\xE2\x98\xBA";  // Mail é☺
 const std::string SecondLabel = "Mail \x82\x01";
-const std::string SecondLine = SecondKeys;                     // in LABELS.SAV: each byte as its glyph
+const std::string SecondLine = SecondKeys;  // in LABELS.SAV: each byte as its glyph
 
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
@@ -71,7 +71,8 @@ void TwoLabelsAndAHalf(PtyProgram& program) {
 // All five labels and two names, of which the first cannot be created.
 void AllFiveToTheErrorScreen(PtyProgram& program) {
   ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, TypeOneOfFive));
-  for (const std::string& keys : {FirstKeys, SecondKeys, "Doors"s, ""s, "Last one longer than twenty"s}) program.send(keys + "\r");
+  for (const std::string& keys : {FirstKeys, SecondKeys, "Doors"s, ""s, "Last one longer than twenty"s})
+    program.send(keys + "\r");
   ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "nodir/menu.asc", "menu.ans"));
 }
 
@@ -80,8 +81,8 @@ struct Ending {
   void (*reach)(PtyProgram&);
   void (*end)(PtyProgram&);  // nullptr: the run ends by itself
   int exitStatus;
-  std::string kept;          // LABELS.SAV
-  std::string says;          // the line on standard error, as the screen shows it; empty when unseen
+  std::string kept;  // LABELS.SAV
+  std::string says;  // the line on standard error, as the screen shows it; empty when unseen
 };
 
 void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
@@ -118,8 +119,8 @@ TEST_P(RunWithLabels, KeepsThemInLabelsSavAndSaysHowToBuildTheMenu) {
   if (e.end != nullptr) e.end(program);
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(e.exitStatus)) << program.screenDump();
   EXPECT_EQ(ReadFile(dir.path / "LABELS.SAV"), e.kept);
-  const std::vector<std::string> left = e.exitStatus == 1 ? std::vector<std::string>{"ERROR.LOG", "LABELS.SAV"}
-                                                          : std::vector<std::string>{"LABELS.SAV"};
+  const std::vector<std::string> left =
+      e.exitStatus == 1 ? std::vector<std::string>{"ERROR.LOG", "LABELS.SAV"} : std::vector<std::string>{"LABELS.SAV"};
   EXPECT_EQ(Names(dir.path), left);
   if (!e.says.empty()) {
     EXPECT_TRUE(program.terminalRestored());
@@ -175,8 +176,7 @@ TEST(LabelsSav, KeepsEveryByteTheFieldsHold) {
     program.send(Keys::CtrlC);
     ASSERT_EQ(program.waitExit(), ExitStatus::exited(130)) << program.screenDump();
   }
-  EXPECT_EQ(ReadFile(stopped.path / "LABELS.SAV"),
-            "a\0z\n\xE2\x97\x99\xE2\x86\x95\xE2\x96\xBA\n \xC2\xA0 \n"s);
+  EXPECT_EQ(ReadFile(stopped.path / "LABELS.SAV"), "a\0z\n\xE2\x97\x99\xE2\x86\x95\xE2\x96\xBA\n \xC2\xA0 \n"s);
   const ToolRun run = RunTool({"--labels", "LABELS.SAV"}, stopped.path);
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* name : {"MENU.ASC", "MENU.ANS"})
@@ -230,7 +230,8 @@ TEST(LabelsSav, SaysSoWhenItCannotBeWritten) {
   options.limits = {{RLIMIT_FSIZE, 0}};
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, TypeOneOfFive));
-  for (const std::string& keys : {FirstKeys, SecondKeys, "Doors"s, ""s, "Last one longer than twenty"s}) program.send(keys + "\r");
+  for (const std::string& keys : {FirstKeys, SecondKeys, "Doors"s, ""s, "Last one longer than twenty"s})
+    program.send(keys + "\r");
   ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(1)) << program.screenDump();
   EXPECT_EQ(program.rowText(2), "Error Code: 61  occoured at address: 100") << program.screenDump();

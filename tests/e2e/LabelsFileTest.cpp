@@ -52,8 +52,8 @@ std::string Utf8File(const std::vector<std::string>& labels) {
 // bytes, in double quotes when the item rule would otherwise drop leading
 // blanks or stop at a comma.
 std::string KeysFor(std::string_view label) {
-  const bool quoted = label.find(',') != std::string_view::npos ||
-                      (!label.empty() && (label[0] == ' ' || label[0] == '\t'));
+  const bool quoted =
+      label.find(',') != std::string_view::npos || (!label.empty() && (label[0] == ' ' || label[0] == '\t'));
   return quoted ? "\"" + Utf8Line(label) + "\"" : Utf8Line(label);
 }
 
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Types, SideBySide, ::testing::ValuesIn(SideBySideSessio
 
 struct Encoding {
   const char* name;
-  std::string line;   // the file's one line
-  std::string label;  // the bytes label 1 gets; empty for a refusal
+  std::string line;     // the file's one line
+  std::string label;    // the bytes label 1 gets; empty for a refusal
   std::string refusal;  // what the error line says, for a refusal
 };
 
@@ -234,7 +234,8 @@ TEST(LabelsFileRun, ReadsStandardInputAndWritesUnderTheNamesGiven) {
   ToolOptions options;
   const std::vector<std::string> labels = LabelsOfCount(13);
   options.input = Utf8File(labels);
-  const ToolRun run = RunTool({"--labels", "-", "--ascii", "menus/main.asc", "--ansi=menus/main.ans"}, dir.path, options);
+  const ToolRun run =
+      RunTool({"--labels", "-", "--ascii", "menus/main.asc", "--ansi=menus/main.ans"}, dir.path, options);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Holds(run.err, "standard input:5: label cut")) << run.err;
   EXPECT_EQ(Names(dir.path / "menus"), (std::vector<std::string>{"MAIN.ANS", "MAIN.ASC"}));
@@ -276,8 +277,8 @@ TEST(LabelsFileRun, LineCountChoosesTheType) {
 struct BadInput {
   const char* name;
   std::vector<std::string> arguments;
-  const char* file;    // the labels file labels.txt, or nullptr for none
-  std::string says;    // part of the error line
+  const char* file;  // the labels file labels.txt, or nullptr for none
+  std::string says;  // part of the error line
 };
 
 void PrintTo(const BadInput& b, std::ostream* out) { *out << b.name; }
@@ -341,9 +342,9 @@ struct WriteFailure {
   rlim_t fileSizeLimit;            // RLIM_INFINITY for none
   int code;
   int address;
-  std::string fileNamed;           // the file the error line names
-  std::string reason;              // the system's reason it gives
-  bool asciiComplete;              // the ASCII file was written before the failure
+  std::string fileNamed;  // the file the error line names
+  std::string reason;     // the system's reason it gives
+  bool asciiComplete;     // the ASCII file was written before the failure
 };
 
 void PrintTo(const WriteFailure& w, std::ostream* out) { *out << w.name; }
@@ -374,8 +375,8 @@ TEST_P(LabelsFileWriteFailure, LogsAsTheDialogueAndSaysSoInOneLine) {
   if (w.ansiDirectory) fs::create_directory(dir.path / "ANSI");
   ToolOptions options;
   if (w.fileSizeLimit != RLIM_INFINITY) options.limits = {{RLIMIT_FSIZE, w.fileSizeLimit}};
-  const ToolRun run = RunTool({"--labels", "labels.txt", "--ascii", w.names[0], "--ansi", w.names[1]}, dir.path,
-                              options);
+  const ToolRun run =
+      RunTool({"--labels", "labels.txt", "--ascii", w.names[0], "--ansi", w.names[1]}, dir.path, options);
   EXPECT_EQ(run.status, 1);
   const std::string errorLine = run.err.substr(run.err.rfind("lanternforge: cannot write"));
   EXPECT_TRUE(OneLine(errorLine)) << run.err;
@@ -436,7 +437,8 @@ TEST(LabelsFileRun, NeverTouchesTheTerminal) {
 std::vector<std::string> EveryByteLabels(int count, int offset) {
   std::vector<std::string> labels(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k)
-    for (int i = 0; i < 20; ++i) labels[static_cast<std::size_t>(k)].push_back(static_cast<char>((offset + k * 20 + i) % 256));
+    for (int i = 0; i < 20; ++i)
+      labels[static_cast<std::size_t>(k)].push_back(static_cast<char>((offset + k * 20 + i) % 256));
   return labels;
 }
 

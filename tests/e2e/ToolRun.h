@@ -28,7 +28,7 @@ struct ToolRun {
 };
 
 struct ToolOptions {
-  std::string input;                                   // standard input, then its end
+  std::string input;                                     // standard input, then its end
   std::vector<std::string> environment{"LANG=C.UTF-8"};  // the whole environment
   // Resource limits the program starts with, e.g. {{RLIMIT_FSIZE, 1000}}.
   std::vector<std::pair<int, rlim_t>> limits;
@@ -88,8 +88,10 @@ inline ToolRun RunTool(const std::vector<std::string>& arguments, const std::fil
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       char bytes[4096];
       const ssize_t got = read(ends[i].fd, bytes, sizeof bytes);
-      if (got > 0) into[i]->append(bytes, static_cast<std::size_t>(got));
-      else close(ends[i].fd), ends[i].fd = -1;
+      if (got > 0)
+        into[i]->append(bytes, static_cast<std::size_t>(got));
+      else
+        close(ends[i].fd), ends[i].fd = -1;
     }
     if (ends[2].fd >= 0 && ends[2].revents != 0) {
       const ssize_t put = write(ends[2].fd, input.data(), input.size());

@@ -113,10 +113,10 @@ TEST(LabelsFileCharacters, WithoutCodePage437ByteAreNamedByLineAndColumn) {
     char32_t character;
   };
   const Case cases[] = {
-      {"Files\n\xE2\x82\xAC uro\n", 2, 1, U'\u20AC'},              // the euro sign
-      {"a\n\xC3\xA9\xC3\xA9x\xE2\x80\x94y\n", 2, 4, U'\u2014'},    // an em dash behind two accented letters
-      {"\xF0\x9F\x98\x80", 1, 1, U'\U0001F600'},                    // an emoji
-      {"ok\nok\n\xC5\x93 and \xE2\x82\xAC\n", 3, 1, U'\u0153'},    // the first of two is named
+      {"Files\n\xE2\x82\xAC uro\n", 2, 1, U'\u20AC'},            // the euro sign
+      {"a\n\xC3\xA9\xC3\xA9x\xE2\x80\x94y\n", 2, 4, U'\u2014'},  // an em dash behind two accented letters
+      {"\xF0\x9F\x98\x80", 1, 1, U'\U0001F600'},                 // an emoji
+      {"ok\nok\n\xC5\x93 and \xE2\x82\xAC\n", 3, 1, U'\u0153'},  // the first of two is named
   };
   for (const Case& c : cases) {
     const LabelsText text = ReadLabelsText(c.bytes);
@@ -131,8 +131,8 @@ TEST(LabelsFileUtf8, AcceptsWellFormedSequencesOnly) {
   EXPECT_TRUE(IsValidUtf8(""));
   EXPECT_TRUE(IsValidUtf8("plain"));
   EXPECT_TRUE(IsValidUtf8("\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"));
-  for (const char* bad : {"\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
-                          "\xED\xB0\x80", "\xC3", "\xE2\x82", "\xC3(", "\xFF"})
+  for (const char* bad : {"\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+                          "\xF5\x80\x80\x80", "\xED\xB0\x80", "\xC3", "\xE2\x82", "\xC3(", "\xFF"})
     EXPECT_FALSE(IsValidUtf8(bad)) << "accepted: " << ::testing::PrintToString(std::string(bad));
 }
 

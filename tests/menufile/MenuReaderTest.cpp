@@ -14,7 +14,8 @@ namespace {
 // Labels of every kind a slot can hold: distinct texts, blanks at the ends, an
 // empty slot, code page 437 letters and box bytes.
 LabelTable Printable() {
-  const std::string texts[] = {"Files", "  Message Areas", "", "Doors   ", "\xC9\xCD\xBB caf\x82", "Exactly twenty chars"};
+  const std::string texts[] = {"Files",    "  Message Areas",      "",
+                               "Doors   ", "\xC9\xCD\xBB caf\x82", "Exactly twenty chars"};
   LabelTable labels{};
   for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = texts[slot % 6] + std::to_string(slot + 1);
   return labels;
