@@ -13,7 +13,7 @@ namespace {
 
 constexpr mode_t NewFileBits = 0666;  // ordinary attributes; the umask takes away the rest
 
-int ReadAll(int fd, std::string& bytes) {
+int ReadAll(int fd, std::string& bytes, std::size_t limit) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -23,6 +23,7 @@ int ReadAll(int fd, std::string& bytes) {
       return errno;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > limit) return EFBIG;
   }
 }
 
@@ -41,15 +42,15 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
+int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  if (path == "-") return ReadAll(STDIN_FILENO, bytes);
+  if (path == "-") return ReadAll(STDIN_FILENO, bytes, limit);
   if (path.find('\0') != std::string::npos) return EINVAL;
   int fd;
   do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  const int result = ReadAll(fd, bytes);
+  const int result = ReadAll(fd, bytes, limit);
   ::close(fd);
   return result;
 }

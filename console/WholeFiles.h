@@ -3,14 +3,16 @@
 // must not replace anything (the labels a stopped run keeps).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace lf {
 
 // Reads all of `path` into `bytes`, or all of standard input when `path` is
-// "-".  0, or the errno of the failure.
-int ReadWholeFile(const std::string& path, std::string& bytes);
+// "-".  0, or the errno of the failure; EFBIG when the file holds more than
+// `limit` bytes (a device such as /dev/zero never ends).
+int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
 
 // Creates `path`, which must not exist yet (no file, no link of that name),
 // writes `bytes` to it and closes it.  0, or the errno of the failure; a file

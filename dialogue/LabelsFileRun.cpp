@@ -29,6 +29,9 @@ constexpr int WrittenStatus = 0;
 constexpr int WriteFailedStatus = 1;
 constexpr int BadInputStatus = 2;
 constexpr std::size_t MinimumNameLength = 2;  // as the file-name screen takes them
+// Far more than 30 lines of labels can need; what is larger is no labels file
+// (and /dev/zero would otherwise be read until memory runs out).
+constexpr std::size_t MostLabelsFileBytes = 1 << 20;
 
 int Refuse(const std::string& what) {
   std::fprintf(stderr, "lanternforge: %s\n", what.c_str());
@@ -135,8 +138,9 @@ int BuildMenuFromLabels(const CommandLine& line) {
   LabelsText text;
   try {
     std::string bytes;
-    if (const int error = ReadWholeFile(line.labelsFile, bytes); error != 0)
-      return Refuse("cannot read " + source + ": " + std::strerror(error));
+    const int error = ReadWholeFile(line.labelsFile, bytes, MostLabelsFileBytes);
+    if (error == EFBIG) return Refuse(source + ": more than 1 MiB, which no labels file needs");
+    if (error != 0) return Refuse("cannot read " + source + ": " + std::strerror(error));
     text = ReadLabelsText(bytes);
   } catch (const std::bad_alloc&) {
     return Refuse("cannot read " + source + ": " + std::strerror(ENOMEM));

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int PrintedStatus = 0;
 constexpr int NotPrintedStatus = 1;
+// Above the largest menu file (1,848 bytes): what is larger is no menu.
+constexpr std::size_t MostMenuFileBytes = 1 << 16;
 
 int Fault(const std::string& what) {
   std::fprintf(stderr, "lanternforge: %s\n", what.c_str());
@@ -42,9 +44,9 @@ int PrintMenuLabels(const std::string& menuFile) {
   const std::string source = menuFile == "-" ? "standard input" : menuFile;
   try {
     std::string bytes;
-    if (const int error = ReadWholeFile(menuFile, bytes); error != 0)
-      return Fault("cannot read " + source + ": " + std::strerror(error));
-    const std::optional<MenuContents> menu = ReadMenuFile(bytes);
+    const int error = ReadWholeFile(menuFile, bytes, MostMenuFileBytes);
+    if (error != 0 && error != EFBIG) return Fault("cannot read " + source + ": " + std::strerror(error));
+    const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes) : std::nullopt;
     if (!menu) return Fault(source + ": not a menu file that Lanternforge wrote");
 
     std::vector<std::string> labels;

@@ -291,6 +291,7 @@ const BadInput BadInputs[] = {
   { "EmptyFile",          {"--labels", "labels.txt"},                      "",                     "labels.txt: no labels"          },
   { "ThirtyOneLines",     {"--labels", "labels.txt"},                      ThirtyOneLines.c_str(), "labels.txt: 31 lines"           },
   { "MissingFile",        {"--labels", "nothing.txt"},                     nullptr,                "cannot read nothing.txt"        },
+  { "FileNeverEnds",      {"--labels", "/dev/zero"},                       nullptr,                "/dev/zero: more than 1 MiB"     },
   { "FileIsADirectory",   {"--labels", "."},                               nullptr,                "cannot read .: Is a directory"  },
   { "NoCp437Character",   {"--labels", "labels.txt"},                      "a\nb\xE2\x82\xAC\n",   "labels.txt:2:2: "               },
   { "UnknownOption",      {"--labels", "labels.txt", "--colour"},          "a\n",                  "'--colour'"                     },
@@ -500,7 +501,7 @@ TEST(ReadBackText, RefusesWhatIsNoMenuInOneLine) {
   std::string cut = ReadFile(dir.path / "MENU.ASC");
   cut.pop_back();
   Put((dir.path / "CUT.ASC").string(), cut);
-  for (const char* file : {"labels.txt", "CUT.ASC", "missing.asc", "."}) {
+  for (const char* file : {"labels.txt", "CUT.ASC", "missing.asc", ".", "/dev/zero"}) {
     const ToolRun run = RunTool({"--read", file}, dir.path);
     EXPECT_EQ(run.status, 1) << file;
     EXPECT_TRUE(OneLine(run.err) && Holds(run.err, file)) << run.err;
