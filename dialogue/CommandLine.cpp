@@ -41,14 +41,13 @@ const char* NameOf(int value) {
 
 }  // namespace
 
-// Every option may appear once in any order; the modes exclude each other,
-// --help and --version stand alone, and no argument besides the options'
-// own is taken.
+// The options come in any order, a later --ascii or --ansi replacing an
+// earlier one; the modes exclude each other, --help and --version stand
+// alone, and no argument besides the options' own is taken.
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
   int modeOption = 0;  // the option that chose the mode
-  bool namesGiven = false;
-  int names = 0;  // --ascii or --ansi, for the message
+  int nameOption = 0;  // the last of --ascii and --ansi given
   opterr = 0;
   optind = 1;
   for (int value; (value = getopt_long(argc, argv, ":", Options, nullptr)) != -1;) {
@@ -56,8 +55,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case AsciiOption:
       case AnsiOption:
         (value == AsciiOption ? line.asciiName : line.ansiName) = optarg;
-        namesGiven = true;
-        names = value;
+        nameOption = value;
         continue;
       case ':':
         return Wrong(std::string("option '--") + NameOf(optopt) + "' needs an argument");
@@ -87,8 +85,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
-  if (namesGiven && line.mode != RunMode::Labels)
-    return Wrong(std::string("--") + NameOf(names) + " goes with --labels");
+  if (nameOption != 0 && line.mode != RunMode::Labels)
+    return Wrong(std::string("--") + NameOf(nameOption) + " goes with --labels");
   return line;
 }
 

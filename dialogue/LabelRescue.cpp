@@ -9,6 +9,7 @@
 // --labels reads back byte for byte.
 #include "dialogue/LabelRescue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,9 +37,19 @@ std::string ShellWord(const std::string& text) {
   return quoted + "'";
 }
 
-// Both file names were accepted once each is at least 2 characters: the
-// file-name screen starts over on a shorter one before the next is asked for.
-bool NamesAccepted(const RunState& state) { return state.asciiName.size() >= 2 && state.ansiName.size() >= 2; }
+bool Printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// The two names go into the command when both were accepted, which each is
+// once it has at least 2 characters (the file-name screen starts over on a
+// shorter one before the next is asked for), and when they can be shown as
+// they are: a control byte or a code page 437 letter would reach the
+// terminal raw.
+bool NamesForTheCommand(const RunState& state) {
+  return state.asciiName.size() >= 2 && state.ansiName.size() >= 2 && Printable(state.asciiName) &&
+         Printable(state.ansiName);
+}
 
 }  // namespace
 
@@ -69,7 +80,7 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, b
     return;
   }
   std::string command = "lanternforge --labels " + ShellWord(name);
-  if (NamesAccepted(state))
+  if (NamesForTheCommand(state))
     command += " --ascii " + ShellWord(state.asciiName) + " --ansi " + ShellWord(state.ansiName);
   std::fprintf(stderr, "lanternforge: %s kept in %s%s; to build the menu: %s\n", what.c_str(), name.c_str(),
                halfTyped ? " (the last one half typed)" : "", command.c_str());

@@ -243,6 +243,22 @@ TEST(LabelsFileRun, ReadsStandardInputAndWritesUnderTheNamesGiven) {
   EXPECT_EQ(Difference(ReadFile(dir.path / "menus/MAIN.ANS"), ExpectedAnsiFile(Layouts[2].ansi, Table(labels))), "");
 }
 
+// Names reach the disk as typed names do: the file's own name in capitals, a
+// directory part in capitals where such a directory exists, cut to 255.
+TEST(LabelsFileRun, NamesReachTheDiskAsTypedNamesDo) {
+  TempDir dir;
+  fs::create_directory(dir.path / "UPPER");
+  fs::create_directory(dir.path / "lower");
+  Put(dir.path / "l", "Files\n");
+  const std::string longName(300, 'n');
+  ASSERT_EQ(RunTool({"--labels", "l", "--ascii", "upper/main.asc", "--ansi", "lower/main.ans"}, dir.path).status, 0);
+  ASSERT_EQ(RunTool({"--labels", "l", "--ascii", longName, "--ansi", "Mixed.Ans"}, dir.path).status, 0);
+  EXPECT_EQ(Names(dir.path / "UPPER"), std::vector<std::string>{"MAIN.ASC"});
+  EXPECT_EQ(Names(dir.path / "lower"), std::vector<std::string>{"MAIN.ANS"});
+  EXPECT_TRUE(fs::is_regular_file(dir.path / std::string(255, 'N')));
+  EXPECT_TRUE(fs::is_regular_file(dir.path / "MIXED.ANS"));
+}
+
 // CR LF line ends, a last line without one, and the counts at the edges of
 // the types: 8 lines are type 1, 9 are type 2, 30 are type 6.
 TEST(LabelsFileRun, LineCountChoosesTheType) {
