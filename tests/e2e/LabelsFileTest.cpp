@@ -243,6 +243,21 @@ TEST(LabelsFileRun, ReadsStandardInputAndWritesUnderTheNamesGiven) {
   EXPECT_EQ(Difference(ReadFile(dir.path / "menus/MAIN.ANS"), ExpectedAnsiFile(Layouts[2].ansi, Table(labels))), "");
 }
 
+// As cron starts it: no environment at all (no TERM, no locale), standard
+// input empty.  A UTF-8 file is still read as UTF-8.
+TEST(LabelsFileRun, WorksWithNoEnvironment) {
+  TempDir dir;
+  Put(dir.path / "l", "\xE2\x95\x90 Files\n");
+  ToolOptions cron;
+  cron.environment = {};
+  const ToolRun run = RunTool({"--labels", "l"}, dir.path, cron);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  LabelTable labels{};
+  labels[0] = "\xCD Files";
+  EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.ASC"), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
+}
+
 // Names reach the disk as typed names do: the file's own name in capitals, a
 // directory part in capitals where such a directory exists, cut to 255.
 TEST(LabelsFileRun, NamesReachTheDiskAsTypedNamesDo) {
