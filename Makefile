@@ -62,7 +62,7 @@ pictures: build
 # build-fuzz, each run for FUZZ_SECONDS; new inputs are kept in
 # build-fuzz/corpus/<target>, crashes in build-fuzz/crash-*.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters
+FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters FuzzLabelsFile
 
 .PHONY: fuzz
 fuzz:

@@ -77,6 +77,12 @@ std::string TwoDigitFields(const char* format, int a, int b, int c) {
 
 }  // namespace
 
+std::string TimeText(const LocalTime& t) { return TwoDigitFields("%02d:%02d:%02d", t.hour, t.minute, t.second); }
+
+std::string DateText(const LocalTime& t) { return TwoDigitFields("%02d-%02d-%04d", t.month, t.day, t.year); }
+
+std::string LineItem(const std::string& line) { return FirstItem(line); }
+
 // ---- lifecycle -------------------------------------------------------------
 
 Console::Console(Terminal& terminal, Keyboard& keyboard, Clock& clock, Speaker& speaker)
@@ -247,7 +253,10 @@ void Console::eraseBack() { writeText("\x1d \x1d"); }
 
 std::string Console::inputLine() {
   try {
-    std::string line;
+    // The line lives in the console, so that what was typed survives a Stop
+    // or a Failure that ends the editing.
+    std::string& line = lineInProgress_;
+    line.clear();
     line.reserve(MaxLineLength);
     cursorVisible_ = true;
     for (;;) {
@@ -272,7 +281,9 @@ std::string Console::inputLine() {
     cursorVisible_ = false;
     newLine();
     flush();
-    return FirstItem(line);
+    std::string item = FirstItem(line);
+    line.clear();
+    return item;
   } catch (const std::bad_alloc&) {
     Fail(OutOfMemory);
   }
@@ -292,14 +303,8 @@ void Console::drainTones() { sound_->drain(); }
 
 // ---- clock -----------------------------------------------------------------
 
-std::string Console::timeText() {
-  const LocalTime t = clock_.localTime();
-  return TwoDigitFields("%02d:%02d:%02d", t.hour, t.minute, t.second);
-}
+std::string Console::timeText() { return TimeText(clock_.localTime()); }
 
-std::string Console::dateText() {
-  const LocalTime t = clock_.localTime();
-  return TwoDigitFields("%02d-%02d-%04d", t.month, t.day, t.year);
-}
+std::string Console::dateText() { return DateText(clock_.localTime()); }
 
 }  // namespace lf

@@ -18,6 +18,15 @@ namespace lf {
 
 class SoundQueue;  // console/SoundQueue.h
 
+// The clock texts of a local time: HH:MM:SS and MM-DD-YYYY.
+std::string TimeText(const LocalTime& time);
+std::string DateText(const LocalTime& time);
+
+// The item inputLine takes from a typed line: leading blanks, tabs and line
+// feeds skipped, then a quoted text up to the next quote (or the end), or else
+// the text up to the first comma.
+std::string LineItem(const std::string& line);
+
 struct Console {
   Console(Terminal& terminal, Keyboard& keyboard, Clock& clock, Speaker& speaker);
   ~Console();
@@ -37,6 +46,9 @@ struct Console {
   // Keyboard.
   std::string pollKey();
   std::string inputLine();
+  // The line inputLine was editing when a Stop or a Failure left it, before
+  // the item is taken; empty once a line was ended with Enter and returned.
+  const std::string& lineInProgress() const { return lineInProgress_; }
   // Blocks until a key is waiting or the clock's next whole second, whichever
   // comes first, after showing the screen.  The key wait sleeps here between
   // its polls instead of spinning.
@@ -86,6 +98,7 @@ struct Console {
   bool cursorVisible_ = false;  // only while inputLine reads
   bool dirty_ = true;           // the cells changed since the last present
   CursorState presented_{};     // the cursor as last presented
+  std::string lineInProgress_;  // what inputLine holds of the line being typed
 };
 
 }  // namespace lf

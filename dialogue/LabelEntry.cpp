@@ -33,6 +33,7 @@ void LabelEntry(Console& console, RunState& state, int count) {
     console.newLine();
 
     state.labels[static_cast<std::size_t>(k - 1)] = InputField(console, LabelFieldBlanks);
+    state.labelsEntered = k;
     console.setColour(14, 1);
     console.newLine();
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "console/Console.h"
 #include "console/Failure.h"
@@ -15,7 +14,9 @@
 #include "console/TextFile.h"
 #include "console/Utf8FileNames.h"
 #include "console/WatchedFiles.h"
+#include "dialogue/CommandLine.h"
 #include "dialogue/Dialogue.h"
+#include "dialogue/LabelRescue.h"
 #include "dialogue/RunReport.h"
 #include "dialogue/StandardOutput.h"
 
@@ -24,24 +25,28 @@ namespace {
 constexpr const char* VersionText = "Lanternforge V.1.00\n";
 
 constexpr const char* UsageText =
-    "Usage: lanternforge [--help | --version]\n"
+    "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
+    "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME]\n"
+    "       lanternforge --read MENUFILE\n"
+    "       lanternforge --help | --version\n"
     "\n"
-    "Builds one menu screen for a bulletin-board system, interactively: a menu\n"
-    "type, the number of selections, their labels and two file names.  It runs\n"
-    "in an 80 x 25 colour terminal and needs a terminal on standard input and\n"
-    "output.\n"
-    "\n"
-    "It writes, in the current directory unless a name says otherwise:\n"
-    "  the plain code page 437 menu under the first name typed, in capitals\n"
-    "  the ANSI colour menu under the second name typed, in capitals\n"
-    "  ERROR.LOG, appended to when the run fails\n"
+    "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
+    "menu and an ANSI colour menu, written under their names in capitals.\n"
+    "  (none)          asks for the menu type, the labels and the two names\n"
+    "  --labels FILE   builds the menu from FILE, one label a line (- for standard\n"
+    "                  input; UTF-8 or code page 437), without a terminal\n"
+    "  --ascii NAME    the plain menu's name with --labels (default menu.asc)\n"
+    "  --ansi NAME     the ANSI menu's name with --labels (default menu.ans)\n"
+    "  --read MENUFILE prints the labels of a menu file, one a line\n"
+    "A failure is appended to ERROR.LOG; a dialogue run that ends before\n"
+    "\"Saved.\" keeps the labels typed in LABELS.SAV.\n"
     "\n"
     "Exit status:\n"
-    "  0    the menu files were saved\n"
-    "  1    the run ended on the error screen (see ERROR.LOG), or this text\n"
-    "       could not be written\n"
-    "  2    started with an unknown argument, without a terminal, or on a\n"
-    "       terminal that cannot place the cursor (TERM=dumb, or TERM unset)\n"
+    "  0    the menu files were saved, or the labels printed\n"
+    "  1    the error screen, a file not written (see ERROR.LOG), no menu to\n"
+    "       read, or this text could not be written\n"
+    "  2    a wrong command line, bad labels, no terminal for the dialogue, or\n"
+    "       one that cannot place the cursor (TERM=dumb, or TERM unset)\n"
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C\n"
     "  131  SIGQUIT\n"
@@ -75,6 +80,8 @@ int Run() {
     const int status = lf::Program(console, files, state);
     EndOfRun(console, files, terminal);
     lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
+    // The shell's prompt already stands on a fresh line.
+    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), false);
     return status;
   } catch (const lf::Stop& stop) {
     if (stop.exitStatus == lf::UsageStatus)
@@ -86,21 +93,18 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view first = argv[1];
-    const bool known = first == "--help" || first == "--version";
-    if (!known || argc > 2) {
-      std::fprintf(stderr, "lanternforge: unknown argument '%s' (try --help)\n", known ? argv[2] : argv[1]);
-      return lf::UsageStatus;
-    }
-    return lf::PrintOnStandardOutput(first == "--help" ? UsageText : VersionText) ? 0 : 1;
-  }
+  const lf::CommandLine line = lf::ParseCommandLine(argc, argv);
+  if (line.mode == lf::RunMode::Wrong) return lf::UsageStatus;
+  if (line.mode == lf::RunMode::Help || line.mode == lf::RunMode::Version)
+    return lf::PrintOnStandardOutput(line.mode == lf::RunMode::Help ? UsageText : VersionText) ? 0 : 1;
+  // A file-size limit must fail the write with code 61, not kill the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (line.mode == lf::RunMode::Labels) return lf::BuildMenuFromLabels(line);
+  if (line.mode == lf::RunMode::Read) return lf::PrintMenuLabels(line.menuFile);
   // Nothing is sent to a terminal that cannot show the screen.
   if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty()) {
     std::fprintf(stderr, "lanternforge: %s\n", refusal.c_str());
     return lf::UsageStatus;
   }
-  // A file-size limit must fail the write with code 61, not kill the process.
-  std::signal(SIGXFSZ, SIG_IGN);
   return Run();
 }

@@ -15,6 +15,7 @@ struct RunState {
   int waitRow = 0;       // where the next key wait blinks; 0 = the cursor's row
   int waitColumn = 0;    // likewise for the column
   int pageCounter = 0;   // entries shown on the current label page
+  int labelsEntered = 0; // labels whose field was ended with Enter
   LabelTable labels{};
   std::string asciiName;
   std::string ansiName;

@@ -13,9 +13,12 @@ void SaveSequence(Console& console, TextFiles& files, RunState& state) {
   console.printText("Saving...");
   console.flush();  // shown while the files are written
 
-  NormaliseLabels(state.labels);
-  AsciiMenuWriter(files, state.menuType, state.labels, state.asciiName);
-  AnsiMenuWriter(files, state.menuType, state.labels, state.ansiName);
+  // The run's table stays as typed: a save that fails keeps the labels
+  // whole in LABELS.SAV, not cut or padded.
+  LabelTable labels = state.labels;
+  NormaliseLabels(labels);
+  AsciiMenuWriter(files, state.menuType, labels, state.asciiName);
+  AnsiMenuWriter(files, state.menuType, labels, state.ansiName);
 
   console.locate(row, 1);
   console.setColour(14, 1);

@@ -30,29 +30,30 @@ void ErrorScreen(Console& console, std::int16_t code, std::int16_t address) {
   console.newLine();
 }
 
+}  // namespace
+
 // The entry goes to the log in one write, so that the entries of runs that
 // fail at the same time never mix, and a log cut by a full medium holds the
-// start of the entry.  The date and time are read as the entry is written,
-// not when the failure arose.
-void LogEntry(Console& console, TextFiles& files, std::int16_t code, std::int16_t address) {
+// start of the entry.  The caller reads the date and the time as the entry is
+// about to be written, not when the failure arose.
+void ErrorLogEntry(TextFiles& files, int errorCode, int errorAddress, std::string_view dateText,
+                   std::string_view timeText) {
   files.openForAppend(LogFileNumber, "error.log");
   std::string entry;
   entry += "-> Lanternforge V.1.00";
   entry += LineEnd;
   entry += "-> Error:";
-  entry += NumberText(code);
+  entry += NumberText(static_cast<std::int16_t>(errorCode));
   entry += " at address:";
-  entry += NumberText(address);
+  entry += NumberText(static_cast<std::int16_t>(errorAddress));
   entry += " on ";
-  entry += console.dateText();
+  entry += dateText;
   entry += " at ";
-  entry += console.timeText();
+  entry += timeText;
   entry += LineEnd;
   files.writeText(LogFileNumber, entry);
   files.closeFile(LogFileNumber);
 }
-
-}  // namespace
 
 // A failure in here ends the trap where it stands: the screen and the log keep
 // what reached them, nothing is retried, and the trap is not entered again.  A
@@ -63,7 +64,7 @@ void ErrorTrap(Console& console, TextFiles& files, int errorCode, int errorAddre
   const auto address = static_cast<std::int16_t>(errorAddress);
   try {
     ErrorScreen(console, code, address);
-    LogEntry(console, files, code, address);
+    ErrorLogEntry(files, code, address, console.dateText(), console.timeText());
   } catch (const Failure&) {
   } catch (const std::bad_alloc&) {
   }

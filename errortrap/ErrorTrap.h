@@ -1,6 +1,8 @@
 // The one error handler: the error screen and the entry in error.log.
 #pragma once
 
+#include <string_view>
+
 #include "console/Console.h"
 #include "console/TextFile.h"
 
@@ -10,5 +12,12 @@ namespace lf {
 // two-line entry to error.log.  A failure inside ends it at once, keeping what
 // reached the screen and the log; it never throws.
 void ErrorTrap(Console& console, TextFiles& files, int errorCode, int errorAddress);
+
+// The two-line entry for `errorCode` at `errorAddress`, appended to error.log
+// with the date and time given (MM-DD-YYYY, HH:MM:SS).  The error trap writes
+// it after its screen; a run without a terminal writes it alone.  A failure of
+// the log throws its Failure.
+void ErrorLogEntry(TextFiles& files, int errorCode, int errorAddress, std::string_view dateText,
+                   std::string_view timeText);
 
 }  // namespace lf

@@ -193,7 +193,7 @@ TEST_F(E2eTest, HelpVersionAndUnknownArguments) {
   };
   const Case cases[] = {
       {{LF_BINARY, "--version"}, 0, "Lanternforge V.1.00"},
-      {{LF_BINARY, "--help"}, 0, "Usage: lanternforge [--help | --version]"},
+      {{LF_BINARY, "--help"}, 0, "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal"},
       {{LF_BINARY, "--colour"}, 2, "lanternforge: unknown argument '--colour' (try --help)"},
       {{LF_BINARY, "--help", "x"}, 2, "lanternforge: unknown argument 'x' (try --help)"},
   };

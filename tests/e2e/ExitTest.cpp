@@ -1,8 +1,8 @@
 // The exit status of every way a run ends, end to end: the program in an
 // 80 x 25 pseudo-terminal saved, failed, interrupted, terminated or hung up,
 // and the program started outside a terminal or with arguments.  Each way
-// also leaves its own trace on disk (the two menu files, ERROR.LOG, or
-// nothing) and gives the terminal back as it found it.
+// also leaves its own trace on disk (the two menu files, ERROR.LOG, the labels
+// typed in LABELS.SAV, or nothing) and gives the terminal back as it found it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -138,15 +138,15 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
 // clang-format off
 const WayOut WaysOut[] = {
-  // name                    act                    status  left in the directory      terminal left
-  { "FailedSave",            FailedSave,            1,      {"ERROR.LOG"},             true  },
-  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                        true  },
-  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                        true  },
-  { "CtrlCInALabel",         CtrlCInALabel,         130,    {},                        true  },
-  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {},                        true  },
-  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {},                        true  },
-  { "SigtermInALabel",       SigtermInALabel,       143,    {},                        true  },
-  { "HangUpInALabel",        HangUpInALabel,        129,    {},                        false },
+  // name                    act                    status  left in the directory        terminal left
+  { "FailedSave",            FailedSave,            1,      {"ERROR.LOG", "LABELS.SAV"}, true  },
+  { "CtrlCAtTheTitle",       CtrlCAtTheTitle,       130,    {},                          true  },
+  { "CtrlCAtTheCount",       CtrlCAtTheCount,       130,    {},                          true  },
+  { "CtrlCInALabel",         CtrlCInALabel,         130,    {"LABELS.SAV"},              true  },
+  { "CtrlCInTheAnsiName",    CtrlCInTheAnsiName,    130,    {"LABELS.SAV"},              true  },
+  { "SigtermAtTheMenuType",  SigtermAtTheMenuType,  143,    {},                          true  },
+  { "SigtermInALabel",       SigtermInALabel,       143,    {"LABELS.SAV"},              true  },
+  { "HangUpInALabel",        HangUpInALabel,        129,    {"LABELS.SAV"},              false },
 };
 // clang-format on
 
@@ -202,7 +202,8 @@ struct StopCase {
   const char* name;
   void (*act)(PtyProgram&);
   int promptRow;
-  int keptRow;  // a row the screen keeps, and a text it still holds
+  int rescueRow;  // where the line about the labels kept in LABELS.SAV begins; 0: no labels typed
+  int keptRow;    // a row the screen keeps, and a text it still holds
   const char* kept;
 };
 
@@ -210,11 +211,11 @@ void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 // clang-format off
 const StopCase StopCases[] = {
-  // name                  act                  prompt row  kept row  kept text
-  { "CtrlCAtTheTitle",     CtrlCAtTheTitle,     24,         10,       "Lantern Forge"       },
-  { "CtrlCAtTheCount",     CtrlCAtTheCount,     4,          3,        "(13-16) ? 1"          },
-  { "CtrlCInALabel",       CtrlCInALabel,       6,          5,        ">Half a lab"          },
-  { "CtrlCInTheAnsiName",  CtrlCInTheAnsiName,  8,          7,        ">menu.an"             },
+  // name                  act                  prompt row  rescue row  kept row  kept text
+  { "CtrlCAtTheTitle",     CtrlCAtTheTitle,     24,         0,          10,       "Lantern Forge"       },
+  { "CtrlCAtTheCount",     CtrlCAtTheCount,     4,          0,          3,        "(13-16) ? 1"          },
+  { "CtrlCInALabel",       CtrlCInALabel,       8,          6,          5,        ">Half a lab"          },
+  { "CtrlCInTheAnsiName",  CtrlCInTheAnsiName,  10,         8,          7,        ">menu.an"             },
 };
 // clang-format on
 
@@ -232,6 +233,9 @@ TEST_P(StoppedRun, LeavesTheShellsPromptOnALineOfItsOwn) {
   ASSERT_TRUE(program.waitForText("PROMPT$")) << program.screenDump();
   EXPECT_EQ(program.waitExit(), ExitStatus::exited(130));
   EXPECT_EQ(program.rowText(c.promptRow), "PROMPT$") << program.screenDump();
+  if (c.rescueRow != 0) {
+    EXPECT_EQ(program.rowText(c.rescueRow).rfind("lanternforge: ", 0), 0u) << program.screenDump();
+  }
   EXPECT_NE(program.rowText(c.keptRow).find(c.kept), std::string::npos) << program.screenDump();
 }
 

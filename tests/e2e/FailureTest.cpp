@@ -84,14 +84,15 @@ std::string LogSnapshot(const fs::path& log) {
   return "a file of: " + ReadFile(log);
 }
 
-// Everything in a directory but ERROR.LOG, by path: what a regular file
-// holds, where a link leads, what else stands there.
+// Everything in a directory but ERROR.LOG and the labels the failed run kept
+// in LABELS.SAV, by path: what a regular file holds, where a link leads, what
+// else stands there.
 using Snapshot = std::map<std::string, std::string>;
 Snapshot DirectorySnapshot(const fs::path& dir) {
   Snapshot snapshot;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
-    if (name == "ERROR.LOG") continue;
+    if (name == "ERROR.LOG" || name == "LABELS.SAV") continue;
     const fs::file_status status = fs::symlink_status(entry.path());
     if (fs::is_symlink(status))
       snapshot[name] = "a link to " + fs::read_symlink(entry.path()).string();

@@ -528,7 +528,7 @@ TEST_F(HostileInput, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
 // when the file is opened, rather than cut short at the NUL: the ASCII file
 // is saved, the ANSI one ends on the error screen, no file is created under
 // the part of the name before the NUL, and the line on standard error names
-// the ANSI name, its NUL shown as ls shows it.
+// the ANSI name, its NUL shown as ls shows it (LABELS.SAV keeps the labels).
 TEST_F(HostileInput, EscapeSequencesInAFileName) {
   PtyProgram program(options());
   ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, SessionOfType(1)));
@@ -543,7 +543,7 @@ TEST_F(HostileInput, EscapeSequencesInAFileName) {
             "see ERROR.LOG)");
   std::vector<std::string> names = left();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ERROR.LOG", "MENU.ASC"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ERROR.LOG", "LABELS.SAV", "MENU.ASC"}));
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, TypedLabels(1))), "");
   EXPECT_EQ(StrayBytes(program.output()), "");
 }
@@ -558,6 +558,7 @@ struct Step {
   std::optional<CursorInfo> blink;  // the key wait's underscore, which is left out of comparisons
   std::string next;
   std::string nextText;
+  bool labelsTyped;  // a stop here keeps them in LABELS.SAV
 };
 
 void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
@@ -595,14 +596,14 @@ void InTheAnsiName(PtyProgram& p) {
 
 // clang-format off
 const Step Steps[] = {
-  // name            reach                 underscore                 next      what it leads to
-  { "Title",         AtTheTitle,           CursorInfo{23, 17, false}, "x",      "Please Select Menu Type:"                        },
-  { "MenuType",      AtTheMenuTypeScreen,  CursorInfo{7, 2, false},   "1",      "How many selections will this menu have (1-8) ?" },
-  { "OneKeyCount",   AtTheOneKeyCount,     CursorInfo{3, 49, false},  "2",      "Please Enter Selection # 1"                      },
-  { "CountEditor",   InTheCountEditor,     CursorInfo{3, 52, false},  "3",      "Menu Build Screen"                               },
-  { "Label",         InALabel,             std::nullopt,              "\r",     "Please Enter Selection # 2"                      },
-  { "AsciiName",     InTheAsciiName,       std::nullopt,              ".asc\r", "Please Enter ANSI filename."                     },
-  { "AnsiName",      InTheAnsiName,        std::nullopt,              "\x7fx",  ">mex"                                            },
+  // name            reach                 underscore                 next      what it leads to                                   labels typed
+  { "Title",         AtTheTitle,           CursorInfo{23, 17, false}, "x",      "Please Select Menu Type:",                         false },
+  { "MenuType",      AtTheMenuTypeScreen,  CursorInfo{7, 2, false},   "1",      "How many selections will this menu have (1-8) ?",  false },
+  { "OneKeyCount",   AtTheOneKeyCount,     CursorInfo{3, 49, false},  "2",      "Please Enter Selection # 1",                       false },
+  { "CountEditor",   InTheCountEditor,     CursorInfo{3, 52, false},  "3",      "Menu Build Screen",                                false },
+  { "Label",         InALabel,             std::nullopt,              "\r",     "Please Enter Selection # 2",                       true  },
+  { "AsciiName",     InTheAsciiName,       std::nullopt,              ".asc\r", "Please Enter ANSI filename.",                      true  },
+  { "AnsiName",      InTheAnsiName,        std::nullopt,              "\x7fx",  ">mex",                                             true  },
 };
 // clang-format on
 
@@ -663,7 +664,13 @@ TEST_P(EachStep, ResizedSmallAndBackRepaintsExactly) {
   EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
 }
 
-// A hang-up ends the run within a few seconds, with status 129 and no file.
+// What a stop leaves: the labels typed, if any, and no other file.
+std::vector<std::string> LeftAfterStop(const Step& step) {
+  return step.labelsTyped ? std::vector<std::string>{"LABELS.SAV"} : std::vector<std::string>{};
+}
+
+// A hang-up ends the run within a few seconds, with status 129 and no file
+// but the labels typed.
 TEST_P(EachStep, HangUpEndsTheRunPromptly) {
   PtyProgram program(options());
   ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
@@ -674,10 +681,11 @@ TEST_P(EachStep, HangUpEndsTheRunPromptly) {
   std::printf("%s: exit %lld ms after the hang-up\n", GetParam().name, static_cast<long long>(took.count()));
   ASSERT_TRUE(exit) << "still running 5 s after the hang-up";
   EXPECT_EQ(*exit, ExitStatus::exited(129));
-  EXPECT_EQ(left(), std::vector<std::string>{});
+  EXPECT_EQ(left(), LeftAfterStop(GetParam()));
 }
 
-// SIGTERM ends the run with status 143, the terminal given back and no file.
+// SIGTERM ends the run with status 143, the terminal given back and no file
+// but the labels typed.
 TEST_P(EachStep, SigtermEndsTheRunAndRestoresTheTerminal) {
   PtyProgram program(options());
   ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
@@ -686,7 +694,7 @@ TEST_P(EachStep, SigtermEndsTheRunAndRestoresTheTerminal) {
   ASSERT_TRUE(exit) << "still running after SIGTERM\n" << program.screenDump();
   EXPECT_EQ(*exit, ExitStatus::exited(143));
   EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
-  EXPECT_EQ(left(), std::vector<std::string>{});
+  EXPECT_EQ(left(), LeftAfterStop(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, EachStep, ::testing::ValuesIn(Steps),

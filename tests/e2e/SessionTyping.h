@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "menufile/MenuModel.h"
 #include "tests/support/PtyHarness.h"
@@ -105,30 +107,57 @@ inline std::string SessionKeys(const Session& s, std::string_view asciiName, std
   return keys + std::string(asciiName) + "\r" + std::string(ansiName) + "\r";
 }
 
-// The line the program leaves the shell once it has given the terminal back
-// (after a save on standard output, after the error screen on standard
-// error), as the terminal received it, without its line end; empty when it
-// left none.  The terminal is given back with the cursor shown, and nothing
-// shows it after that.
-inline std::string ShellLine(const pty::PtyProgram& program) {
-  const std::string output = program.output();
-  const std::size_t restored = output.rfind("\x1b[?25h");
-  if (restored == std::string::npos) return "";
-  const std::size_t start = output.find_first_not_of("\r\n", restored + 6);
-  if (start == std::string::npos) return "";
-  const std::size_t end = output.find("\r\n", start);
-  return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+// The first row at or below `row` that is not taken by the one line that a
+// run writes on standard error after it has given the terminal back (the
+// labels it kept in LABELS.SAV): that line starts with "lanternforge: " at
+// column 1 of `row` and wraps over the rows below.  `row` itself when no such
+// line stands there.
+inline int RowBelowErrorLine(const pty::PtyProgram& program, int row) {
+  if (program.rowText(row).rfind("lanternforge: ", 0) != 0) return row;
+  while (row <= 25 && !program.rowText(row).empty()) ++row;
+  return row;
 }
 
-// The text of rows `row` on, up to the first empty row, as a line the
-// terminal wrapped at column 80 stands there: each row's 80 cells, the
-// blanks behind the last row's text dropped.  `next` becomes the first empty
-// row.
-inline std::string WrappedRows(const pty::PtyProgram& program, int row, int& next) {
+// The lines the program leaves the shell once it has given the terminal back
+// (after a save on standard output, after the error screen and a stop on
+// standard error), as the terminal received them, without their line ends.
+// The terminal is given back with the cursor shown, and nothing shows it
+// after that.
+inline std::vector<std::string> ShellLines(const pty::PtyProgram& program) {
+  const std::string output = program.output();
+  std::vector<std::string> lines;
+  const std::size_t restored = output.rfind("\x1b[?25h");
+  if (restored == std::string::npos) return lines;
+  std::size_t start = output.find_first_not_of("\r\n", restored + 6);
+  while (start != std::string::npos) {
+    const std::size_t end = output.find("\r\n", start);
+    lines.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? end : output.find_first_not_of("\r\n", end);
+  }
+  return lines;
+}
+
+// The first of them; empty when it left none.
+inline std::string ShellLine(const pty::PtyProgram& program) {
+  const std::vector<std::string> lines = ShellLines(program);
+  return lines.empty() ? "" : lines.front();
+}
+
+// How many rows of the 80-column terminal a line of UTF-8 text takes.
+inline int RowsOf(std::string_view line) {
+  int characters = 0;
+  for (char byte : line) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return std::max(1, (characters + 79) / 80);
+}
+
+// The text of `rows` rows from `row` on, as a line the terminal wrapped at
+// column 80 stands there: each row's 80 cells, the blanks behind the last
+// row's text dropped.
+inline std::string WrappedRows(const pty::PtyProgram& program, int row, int rows) {
   std::string text;
-  for (next = row; next <= program.rows() && !program.rowText(next).empty(); ++next) {
+  for (int r = row; r < row + rows && r <= program.rows(); ++r) {
     for (int column = 1; column <= program.columns(); ++column) {
-      const char32_t c = program.cell(next, column).character;
+      const char32_t c = program.cell(r, column).character;
       if (c < 0x80) {
         text.push_back(static_cast<char>(c));
       } else if (c < 0x800) {
@@ -142,12 +171,21 @@ inline std::string WrappedRows(const pty::PtyProgram& program, int row, int& nex
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// The shell's line on the screen from `row` on, nothing below it, and the
-// cursor at column 1 of the row after it, where the shell's prompt begins.
+// The shell's line on the screen from `row` on, then at most the line that
+// tells of the labels kept in LABELS.SAV, nothing below, and the cursor at
+// column 1 of the row after them, where the shell's prompt begins.
 inline void ExpectShellLineAt(const pty::PtyProgram& program, int row, std::string_view line) {
-  EXPECT_EQ(ShellLine(program), line);
-  int next = row;
-  EXPECT_EQ(WrappedRows(program, row, next), line) << program.screenDump();
+  const std::vector<std::string> lines = ShellLines(program);
+  ASSERT_FALSE(lines.empty()) << "no line for the shell\n" << program.screenDump();
+  EXPECT_EQ(lines.front(), line);
+  EXPECT_EQ(WrappedRows(program, row, RowsOf(line)), line) << program.screenDump();
+  int next = row + RowsOf(line);
+  if (lines.size() > 1) {
+    EXPECT_EQ(lines.size(), 2u) << "more lines than the labels kept";
+    EXPECT_NE(lines[1].find("LABELS.SAV"), std::string::npos) << "a second line that is not about the labels kept";
+    EXPECT_EQ(WrappedRows(program, next, RowsOf(lines[1])), lines[1]) << program.screenDump();
+    next += RowsOf(lines[1]);
+  }
   for (int below = next; below <= program.rows(); ++below)
     EXPECT_EQ(program.rowText(below), "") << "row " << below << "\n" << program.screenDump();
   EXPECT_EQ(program.cursor(), (pty::CursorInfo{next, 1, true})) << program.screenDump();

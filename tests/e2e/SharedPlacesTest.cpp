@@ -153,7 +153,8 @@ TEST_P(StopWhileWaitingForRoom, EndsTheRunAtOnce) {
   EXPECT_LT(took, std::chrono::seconds(1));
   EXPECT_TRUE(program.terminalRestored());
 
-  std::set<std::string> expected{place.fifo};
+  // The stop came after the labels were typed: they are kept in LABELS.SAV.
+  std::set<std::string> expected{place.fifo, "LABELS.SAV"};
   if (*place.left != '\0') {
     expected.insert(place.left);
     EXPECT_EQ(Difference(ReadFile(dir.path / place.left),

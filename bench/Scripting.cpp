@@ -1,0 +1,109 @@
+// The cost of building a menu from a script: `lanternforge --labels` making a
+// 30-label menu, against `cp` copying two files of the same sizes, each
+// started, run and waited for as a whole process, in turn in the same run so
+// that a busy machine slows both alike.  Nothing is asserted; the figure goes
+// in docs/performance.md.
+//
+// Usage: bench_Scripting [program]; the program measured is LF_BINARY unless
+// another build of it is named.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Runs = 101;  // of each, alternating; the medians are compared
+constexpr double Target = 1.5;
+
+// Starts `argv` in `dir` with its output to /dev/null and waits for it; the
+// time from the spawn to the end of the wait, in microseconds, or -1 when it
+// failed.
+double TimedRun(const std::vector<std::string>& words, const std::filesystem::path& dir) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<std::string> copy = words;
+  std::vector<char*> argv;
+  for (std::string& word : copy) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const Clock::time_point start = Clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : LF_BINARY;
+  char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::filesystem::path dir = pattern;
+
+  // Thirty labels of 20 characters and more, some of them UTF-8.
+  {
+    std::ofstream labels(dir / "labels.txt", std::ios::binary);
+    for (int k = 1; k <= 30; ++k) labels << "Selection " << k << " \xC3\xA9\xE2\x95\x90\xE2\x98\xBA and more\n";
+  }
+  const std::vector<std::string> build{program, "--labels", "labels.txt", "--ascii", "bench.asc", "--ansi", "bench.ans"};
+  if (TimedRun(build, dir) < 0) {
+    std::fprintf(stderr, "bench: %s --labels failed\n", program.c_str());
+    return 1;
+  }
+  // The two files cp copies: the sizes of the menu just written.
+  std::filesystem::copy_file(dir / "BENCH.ASC", dir / "a.src");
+  std::filesystem::copy_file(dir / "BENCH.ANS", dir / "b.src");
+  std::filesystem::create_directory(dir / "copies");
+  const std::vector<std::string> copy{"cp", "a.src", "b.src", "copies/"};
+
+  std::vector<double> ours, cps;
+  for (int run = 0; run < Runs; ++run) {
+    const double a = TimedRun(build, dir);
+    const double b = TimedRun(copy, dir);
+    if (a < 0 || b < 0) {
+      std::fprintf(stderr, "bench: a run failed\n");
+      return 1;
+    }
+    ours.push_back(a);
+    cps.push_back(b);
+  }
+  const auto bytes = std::filesystem::file_size(dir / "BENCH.ASC") + std::filesystem::file_size(dir / "BENCH.ANS");
+  const double ratio = Median(ours) / Median(cps);
+  char measured[80], figure[80];
+  std::snprintf(figure, sizeof figure, "30-label menu, --labels (%ju bytes)", static_cast<std::uintmax_t>(bytes));
+  std::snprintf(measured, sizeof measured, "%.2fx (%.2f ms; cp %.2f ms)", ratio, Median(ours) / 1000,
+                Median(cps) / 1000);
+  std::printf("\n%s --labels against cp of two files of the same sizes: %d runs each (medians)\n\n", program.c_str(),
+              Runs);
+  std::printf("%-45s%-35s%-15s%-12s%s\n", "figure", "measured", "limit", "target", "met");
+  std::printf("%-45s%-35s%-15s<= %.1fx     %s\n", figure, measured, "1x cp", Target, ratio <= Target ? "yes" : "no");
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return 0;
+}

@@ -1,0 +1,73 @@
+// Whole files over open(2), read(2), write(2) and close(2), every call
+// repeated where a signal interrupted it.
+#include "console/WholeFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace lf {
+
+namespace {
+
+constexpr mode_t NewFileBits = 0666;  // ordinary attributes; the umask takes away the rest
+
+int ReadAll(int fd, std::string& bytes, std::size_t limit) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > limit) return EFBIG;
+  }
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  if (path == "-") return ReadAll(STDIN_FILENO, bytes, limit);
+  if (path.find('\0') != std::string::npos) return EINVAL;
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  const int result = ReadAll(fd, bytes, limit);
+  ::close(fd);
+  return result;
+}
+
+// O_EXCL makes the test for an existing name and the creation one step, so
+// two runs ending at once in one directory never write the same file, and a
+// symbolic link of that name is never followed.
+int CreateNewFile(const std::string& path, std::string_view bytes) {
+  if (path.find('\0') != std::string::npos) return EINVAL;
+  int fd;
+  do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileBits);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int result = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && errno != EINTR && result == 0) result = errno;
+  if (result != 0) ::unlink(path.c_str());
+  return result;
+}
+
+}  // namespace lf

@@ -1,0 +1,22 @@
+// Files taken whole, beside the numbered text files: a file read at once (a
+// labels file, a menu file to read back), and a new file written at once that
+// must not replace anything (the labels a stopped run keeps).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+// Reads all of `path` into `bytes`, or all of standard input when `path` is
+// "-".  0, or the errno of the failure; EFBIG when the file holds more than
+// `limit` bytes (a device such as /dev/zero never ends).
+int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
+
+// Creates `path`, which must not exist yet (no file, no link of that name),
+// writes `bytes` to it and closes it.  0, or the errno of the failure; a file
+// that was created but could not be written whole is removed again.
+int CreateNewFile(const std::string& path, std::string_view bytes);
+
+}  // namespace lf

@@ -1,0 +1,42 @@
+// The command line and the two ways to run without a terminal: a menu built
+// from a labels file, and the labels of a menu file printed.
+#pragma once
+
+#include <string>
+
+namespace lf {
+
+enum class RunMode {
+  Dialogue,  // no argument: the dialogue in the terminal
+  Labels,    // --labels FILE [--ascii NAME] [--ansi NAME]
+  Read,      // --read MENUFILE
+  Help,      // --help
+  Version,   // --version
+  Wrong,     // anything else; the error line is already written
+};
+
+struct CommandLine {
+  RunMode mode = RunMode::Dialogue;
+  std::string labelsFile;              // --labels: a path, or "-" for standard input
+  std::string asciiName = "menu.asc";  // --ascii, as a name typed in the dialogue
+  std::string ansiName = "menu.ans";   // --ansi
+  std::string menuFile;                // --read
+};
+
+// Parses the arguments with getopt_long.  A wrong command line gives
+// RunMode::Wrong after one line on standard error naming what is wrong.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// Builds the menu from the labels file, writing the two files as the
+// dialogue's save does, without touching the terminal.  Returns the exit
+// status: 0 written, 1 a file could not be written (logged in ERROR.LOG, as
+// the dialogue logs it), 2 bad input (nothing written).
+int BuildMenuFromLabels(const CommandLine& line);
+
+// Prints the labels of a menu file that Lanternforge wrote, one a line, in
+// UTF-8 when the locale says UTF-8, else as code page 437 bytes.  Returns 0,
+// or 1 after one line on standard error when the file cannot be read, is no
+// such menu, or standard output cannot be written.
+int PrintMenuLabels(const std::string& menuFile);
+
+}  // namespace lf

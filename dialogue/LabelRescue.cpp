@@ -1,0 +1,89 @@
+// The labels typed so far, rescued after a run that ended on the error
+// screen or was stopped (Ctrl-C, a hang-up, SIGTERM).
+//
+// A label counts as typed once its field was ended with Enter; a field that
+// held typed characters when the run stopped is kept too, as the label Enter
+// would have given.  The file has one line for each selection of the count
+// chosen, the ones not yet typed empty, so that building it gives the menu
+// type that was chosen; it is in UTF-8 with every byte as its glyph, which
+// --labels reads back byte for byte.
+#include "dialogue/LabelRescue.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/WholeFiles.h"
+#include "menufile/LabelsFile.h"
+
+namespace lf {
+
+namespace {
+
+constexpr const char* RescueName = "LABELS.SAV";
+constexpr int MostRescueFiles = 1000;  // LABELS.SAV to LABELS.SAV.999
+
+// `text` quoted for a POSIX shell when it holds anything but plain name bytes.
+std::string ShellWord(const std::string& text) {
+  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+") ==
+                           std::string::npos)
+    return text;
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool Printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// The two names go into the command when both were accepted, which each is
+// once it has at least 2 characters (the file-name screen starts over on a
+// shorter one before the next is asked for), and when they can be shown as
+// they are: a control byte or a code page 437 letter would reach the
+// terminal raw.
+bool NamesForTheCommand(const RunState& state) {
+  return state.asciiName.size() >= 2 && state.ansiName.size() >= 2 && Printable(state.asciiName) &&
+         Printable(state.ansiName);
+}
+
+}  // namespace
+
+void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, bool midLine) {
+  if (state.count <= 0) return;
+  const auto entered = static_cast<std::size_t>(state.labelsEntered);
+  std::vector<std::string> labels(state.labels.begin(), state.labels.begin() + static_cast<std::ptrdiff_t>(entered));
+  const bool halfTyped = state.labelsEntered < state.count && !lineInProgress.empty();
+  if (halfTyped) labels.push_back(LineItem(lineInProgress));
+  const std::size_t typed = labels.size();
+  if (typed == 0) return;
+  labels.resize(static_cast<std::size_t>(state.count));
+  const std::string text = LabelsFileText(labels, true);
+
+  std::string name = RescueName;
+  int error = EEXIST;
+  for (int n = 0; n < MostRescueFiles && error == EEXIST; ++n) {
+    name = n == 0 ? std::string(RescueName) : std::string(RescueName) + "." + std::to_string(n);
+    error = CreateNewFile(name, text);
+  }
+  const std::string what = typed == labels.size()
+                               ? std::to_string(typed) + (typed == 1 ? " label" : " labels")
+                               : std::to_string(typed) + " of " + std::to_string(labels.size()) + " labels";
+  if (midLine) std::fputc('\n', stderr);
+  if (error != 0) {
+    std::fprintf(stderr, "lanternforge: the %s typed could not be kept: %s: %s\n", what.c_str(), name.c_str(),
+                 std::strerror(error));
+    return;
+  }
+  std::string command = "lanternforge --labels " + ShellWord(name);
+  if (NamesForTheCommand(state))
+    command += " --ascii " + ShellWord(state.asciiName) + " --ansi " + ShellWord(state.ansiName);
+  std::fprintf(stderr, "lanternforge: %s kept in %s%s; to build the menu: %s\n", what.c_str(), name.c_str(),
+               halfTyped ? " (the last one half typed)" : "", command.c_str());
+}
+
+}  // namespace lf

@@ -1,0 +1,71 @@
+// The labels-file reader and the menu reader over arbitrary bytes.
+//
+// Promises checked:
+// - a file read as UTF-8 holds no line end in its labels, and written back
+//   in UTF-8 it reads as the same labels (a character code page 437 lacks
+//   aside), so LABELS.SAV and --read lose no byte;
+// - the menu reader takes any bytes without fault, and what it reads as a
+//   menu is exactly the file the writers make of the labels it found.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/TextFile.h"
+#include "menufile/LabelsFile.h"
+#include "menufile/MenuReader.h"
+#include "menufile/MenuWriters.h"
+
+namespace {
+
+void Check(bool promise, const char* what) {
+  if (promise) return;
+  std::fprintf(stderr, "promise broken: %s\n", what);
+  std::abort();
+}
+
+struct MemoryFiles : lf::FileSystem {
+  std::map<std::string, std::string> files;
+  std::map<int, std::string> handles;
+  int next = 0;
+  int open(const std::string& path, Mode) override {
+    files[path].clear();
+    handles[next] = path;
+    return next++;
+  }
+  long write(int handle, const char* bytes, std::size_t count) override {
+    files[handles[handle]].append(bytes, count);
+    return static_cast<long>(count);
+  }
+  int close(int handle) override { return handles.erase(handle) == 1 ? 0 : -1; }
+  bool isDirectory(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  const lf::LabelsText text = lf::ReadLabelsText(bytes);
+  Check(text.utf8 == lf::IsValidUtf8(bytes), "the encoding is UTF-8 exactly when the bytes are");
+  for (const std::string& label : text.labels) Check(label.find('\n') == std::string::npos, "a line end inside a label");
+  if (text.badLine == 0) {
+    const std::string written = lf::LabelsFileText(text.labels, true);
+    Check(lf::IsValidUtf8(written), "a labels file written in UTF-8 is UTF-8");
+    const lf::LabelsText again = lf::ReadLabelsText(written);
+    Check(again.badLine == 0 && again.labels == text.labels, "labels written in UTF-8 read back as themselves");
+  }
+
+  if (const std::optional<lf::MenuContents> menu = lf::ReadMenuFile(bytes)) {
+    MemoryFiles memory;
+    lf::TextFiles files(memory);
+    if (menu->ansi) lf::AnsiMenuWriter(files, menu->menuType, menu->labels, "M");
+    else lf::AsciiMenuWriter(files, menu->menuType, menu->labels, "M");
+    Check(memory.files["M"] == bytes, "a menu read back is the file its labels make");
+  }
+  return 0;
+}

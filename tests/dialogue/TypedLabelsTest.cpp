@@ -1,0 +1,91 @@
+// What a stopped run knows of the labels typed, and the file it keeps them in:
+// the labels whose field was ended with Enter, the line the field held when
+// the run stopped, and LABELS.SAV made of them, never over another file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/LabelRescue.h"
+#include "tests/dialogue/DialogueFixture.h"
+
+namespace lf::test {
+namespace {
+
+using namespace std::string_literals;
+
+// The scripted keys run out in the third field: the keyboard then stops the
+// run, as a hang-up would.
+TEST_F(DialogueTest, StopInALabelFieldLeavesTheEnteredLabelsAndTheLineTyped) {
+  type("Files\r\"Mail, news\"\rHalf a\bA");
+  EXPECT_THROW(LabelEntry(console, state, 5), Stop);
+  EXPECT_EQ(state.labelsEntered, 2);
+  EXPECT_EQ(state.labels[0], "Files");
+  EXPECT_EQ(state.labels[1], "Mail, news");
+  EXPECT_EQ(console.lineInProgress(), "Half A");
+}
+
+TEST_F(DialogueTest, LineInProgressIsEmptyOnceALineIsReturned) {
+  type("  Doors, games\r");
+  EXPECT_EQ(console.inputLine(), "Doors");
+  EXPECT_EQ(console.lineInProgress(), "");
+  type("\"x");
+  EXPECT_THROW(console.inputLine(), Stop);
+  EXPECT_EQ(console.lineInProgress(), "\"x");
+}
+
+class KeptLabels : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+  RunState state;
+
+  // KeepTypedLabels, and what it said on standard error.
+  std::string keep(const std::string& lineInProgress) {
+    ::testing::internal::CaptureStderr();
+    KeepTypedLabels(state, lineInProgress, false);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+// Two labels entered of five, a third half typed: three kept, the item Enter
+// would have given for the third, empty lines for the rest; a second run
+// finds the name taken and writes LABELS.SAV.1.
+TEST_F(KeptLabels, LabelsEnteredAndTheHalfTypedOneWithEmptyLinesForTheRest) {
+  state.count = 5;
+  state.labelsEntered = 2;
+  state.labels[0] = "Files";
+  state.labels[1] = "\x82\x01\x00"s;
+  EXPECT_EQ(keep("  \"Doors, games"),
+            "lanternforge: 3 of 5 labels kept in LABELS.SAV (the last one half typed); to build the menu: "
+            "lanternforge --labels LABELS.SAV\n");
+  EXPECT_EQ(ReadFile("LABELS.SAV"), "Files\n\xC3\xA9\xE2\x98\xBA\0\nDoors, games\n\n\n"s);
+  EXPECT_EQ(keep(""), "lanternforge: 2 of 5 labels kept in LABELS.SAV.1; to build the menu: "
+                      "lanternforge --labels LABELS.SAV.1\n");
+  EXPECT_EQ(ReadFile("LABELS.SAV.1"), "Files\n\xC3\xA9\xE2\x98\xBA\0\n\n\n\n"s);
+  EXPECT_EQ(ReadFile("LABELS.SAV"), "Files\n\xC3\xA9\xE2\x98\xBA\0\nDoors, games\n\n\n"s);
+}
+
+// All labels typed and both names accepted: the command names the files,
+// quoted for the shell where they need it.
+TEST_F(KeptLabels, CommandNamesTheFilesOnceBothAreAccepted) {
+  state.count = 1;
+  state.labelsEntered = 1;
+  state.labels[0] = "Files";
+  state.asciiName = "my menu.asc";
+  state.ansiName = "menu.ans";
+  EXPECT_EQ(keep(""), "lanternforge: 1 label kept in LABELS.SAV; to build the menu: lanternforge --labels LABELS.SAV "
+                      "--ascii 'my menu.asc' --ansi menu.ans\n");
+  state.ansiName = "m";  // the file-name screen started over: not accepted
+  EXPECT_EQ(keep(""), "lanternforge: 1 label kept in LABELS.SAV.1; to build the menu: lanternforge --labels "
+                      "LABELS.SAV.1\n");
+}
+
+// Nothing typed, or no count chosen yet: no file and not a word.
+TEST_F(KeptLabels, NothingWithoutALabelTyped) {
+  EXPECT_EQ(keep("stray"), "");
+  state.count = 3;
+  EXPECT_EQ(keep(""), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace lf::test

@@ -1,0 +1,100 @@
+// Menu files read back: the type, the format and every label of each of the
+// twelve files, and anything that is not exactly such a file refused.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "menufile/MenuReader.h"
+#include "tests/menufile/ExpectedMenu.h"
+
+namespace lf::test {
+namespace {
+
+// Labels of every kind a slot can hold: distinct texts, blanks at the ends, an
+// empty slot, code page 437 letters and box bytes.
+LabelTable Printable() {
+  const std::string texts[] = {"Files",    "  Message Areas",      "",
+                               "Doors   ", "\xC9\xCD\xBB caf\x82", "Exactly twenty chars"};
+  LabelTable labels{};
+  for (std::size_t slot = 0; slot < labels.size(); ++slot) labels[slot] = texts[slot % 6] + std::to_string(slot + 1);
+  return labels;
+}
+
+// Slot k holds the 20 bytes from 20(k-1) on, modulo 256: every byte value.
+LabelTable EveryByte() {
+  LabelTable labels{};
+  for (std::size_t slot = 0; slot < labels.size(); ++slot)
+    for (std::size_t i = 0; i < 20; ++i) labels[slot].push_back(static_cast<char>((slot * 20 + i) % 256));
+  return labels;
+}
+
+// The slots a file of `type` holds, as the file holds them.
+LabelTable Fitted(const LabelTable& labels, int maxCount) {
+  LabelTable fitted{};
+  for (int k = 0; k < maxCount; ++k) fitted[static_cast<std::size_t>(k)] = Fit(labels[static_cast<std::size_t>(k)]);
+  return fitted;
+}
+
+class MenuReader : public ::testing::TestWithParam<MenuLayout> {};
+
+TEST_P(MenuReader, ReadsTypeFormatAndLabelsOfBothFiles) {
+  const MenuLayout& layout = GetParam();
+  const int maxCount = static_cast<int>(std::count(layout.ascii.begin(), layout.ascii.end(), 'L')) * 2;
+  const LabelTable labels = Printable();
+  for (bool ansi : {false, true}) {
+    const std::string file = ansi ? ExpectedAnsiFile(layout.ansi, labels) : ExpectedAsciiFile(layout.ascii, labels);
+    const std::optional<MenuContents> read = ReadMenuFile(file);
+    ASSERT_TRUE(read) << (ansi ? "ANSI" : "ASCII") << " file not recognised";
+    EXPECT_EQ(read->menuType, layout.menuType);
+    EXPECT_EQ(read->ansi, ansi);
+    EXPECT_EQ(read->labels, Fitted(labels, maxCount));
+  }
+}
+
+// Whatever bytes the files hold in their labels, the labels read give the
+// same file again.
+TEST_P(MenuReader, LabelsReadWriteTheSameFileAgain) {
+  const MenuLayout& layout = GetParam();
+  for (bool ansi : {false, true}) {
+    const auto write = [&](const LabelTable& labels) {
+      return ansi ? ExpectedAnsiFile(layout.ansi, labels) : ExpectedAsciiFile(layout.ascii, labels);
+    };
+    const std::string file = write(EveryByte());
+    const std::optional<MenuContents> read = ReadMenuFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Difference(write(read->labels), file), "");
+  }
+}
+
+// A file that differs from a menu in one byte of its own, in its length or
+// in its line ends is no menu; a label may hold anything.
+TEST_P(MenuReader, RefusesAnythingButAWholeMenu) {
+  const MenuLayout& layout = GetParam();
+  const std::string ascii = ExpectedAsciiFile(layout.ascii, Printable());
+  const std::string ansi = ExpectedAnsiFile(layout.ansi, Printable());
+  for (const std::string& file : {ascii, ansi}) {
+    EXPECT_FALSE(ReadMenuFile(file.substr(0, file.size() - 1))) << "one byte short";
+    EXPECT_FALSE(ReadMenuFile(file + "\r\n")) << "one line more";
+    std::string frame = file;
+    frame[frame.find('\xBA')] = '|';
+    EXPECT_FALSE(ReadMenuFile(frame)) << "a frame byte changed";
+    std::string unixEnds;
+    for (char c : file)
+      if (c != '\r') unixEnds.push_back(c);
+    EXPECT_FALSE(ReadMenuFile(unixEnds)) << "LF line ends";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MenuReader, ::testing::ValuesIn(Layouts),
+                         [](const auto& layout) { return "Type" + std::to_string(layout.param.menuType); });
+
+TEST(MenuReaderInput, RefusesWhatIsNoMenuAtAll) {
+  EXPECT_FALSE(ReadMenuFile(""));
+  EXPECT_FALSE(ReadMenuFile("Files\nMessages\n"));
+  EXPECT_FALSE(ReadMenuFile(std::string(866, ' ')));   // the size of type 1's plain file
+  EXPECT_FALSE(ReadMenuFile(std::string(1848, 'x')));  // the size of type 6's ANSI file
+}
+
+}  // namespace
+}  // namespace lf::test
