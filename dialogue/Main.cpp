@@ -47,10 +47,7 @@ constexpr const char* UsageText =
     "       read, or this text could not be written\n"
     "  2    a wrong command line, bad labels, no terminal for the dialogue, or\n"
     "       one that cannot place the cursor (TERM=dumb, or TERM unset)\n"
-    "  129  hang-up or end of input\n"
-    "  130  Ctrl-C\n"
-    "  131  SIGQUIT\n"
-    "  143  SIGTERM\n";
+    "  129  hang-up or end of input; 130 Ctrl-C; 131 SIGQUIT; 143 SIGTERM\n";
 
 // Tones still queued, the screen, the open files and the terminal: given back
 // in this order at the end of every run.  An interruption while the tones
