@@ -38,16 +38,17 @@ constexpr const char* UsageText =
     "  --ascii NAME    the plain menu's name with --labels (default menu.asc)\n"
     "  --ansi NAME     the ANSI menu's name with --labels (default menu.ans)\n"
     "  --read MENUFILE prints the labels of a menu file, one a line\n"
-    "A failure is appended to ERROR.LOG; a dialogue run that ends before\n"
-    "\"Saved.\" keeps the labels typed in LABELS.SAV.\n"
-    "\n"
+    "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, or the labels printed\n"
     "  1    the error screen, a file not written (see ERROR.LOG), no menu to\n"
     "       read, or this text could not be written\n"
     "  2    a wrong command line, bad labels, no terminal for the dialogue, or\n"
     "       one that cannot place the cursor (TERM=dumb, or TERM unset)\n"
-    "  129  hang-up or end of input; 130 Ctrl-C; 131 SIGQUIT; 143 SIGTERM\n";
+    "  129  hang-up or end of input\n"
+    "  130  Ctrl-C\n"
+    "  131  SIGQUIT\n"
+    "  143  SIGTERM\n";
 
 // Tones still queued, the screen, the open files and the terminal: given back
 // in this order at the end of every run.  An interruption while the tones

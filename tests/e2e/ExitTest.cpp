@@ -508,6 +508,11 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheExitStatuses) {
   for (const char* status : {"0", "1", "2", "129", "130", "143"})
     EXPECT_NE(std::find(firstWords.begin(), firstWords.end(), status), firstWords.end())
         << "--help lists no exit status " << status << ":\n" << help;
+  // One screen: 24 lines under which the shell's prompt still fits, none
+  // wider than the terminal.
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 24) << help;
+  std::istringstream rows(help);
+  for (std::string line; std::getline(rows, line);) EXPECT_LT(line.size(), 80u) << line;
 }
 
 }  // namespace
