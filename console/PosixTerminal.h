@@ -12,8 +12,10 @@ namespace lf {
 class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
  public:
   // Takes over the terminal on the two descriptors: raw mode, autowrap off,
-  // cursor hidden, handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH.
-  // Throws Stop{2} when either descriptor is not a terminal.
+  // cursor hidden, handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH,
+  // SIGTSTP and SIGCONT, and for the faults.  Started in the background, it
+  // first waits stopped until it is in the foreground.  Throws Stop{2} when
+  // either descriptor is not a terminal.
   PosixTerminal(int inputFd, int outputFd);
   // Restores the terminal if `restore` has not been called.
   ~PosixTerminal() override;
@@ -26,8 +28,10 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
   void start(int frequency, std::chrono::nanoseconds duration) override;
   void silent() override;
 
-  // Gives the terminal back: attributes reset, autowrap and cursor on, the
-  // cursor at the console's cursor position, termios as found.  Idempotent.
+  // Gives the terminal back: termios as found, then attributes reset,
+  // autowrap and cursor on, the cursor at the console's cursor position, for
+  // as long as a short bound lets a terminal that does not read take them.
+  // Idempotent; never throws.
   void restore();
 
  private:

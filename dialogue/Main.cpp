@@ -2,6 +2,8 @@
 // the run, and the end of the run whichever way it went.
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "console/Console.h"
@@ -39,16 +41,25 @@ constexpr const char* UsageText =
 
 // Tones still queued, the screen, the open files and the terminal: given back
 // in this order at the end of every run.  An interruption while the tones
-// drain only cuts the tones short.
+// drain only cuts the tones short (a stop that ended the run drops them); no
+// memory for the last frame only leaves it undrawn.
 void EndOfRun(lf::Console& console, lf::TextFiles& files, lf::PosixTerminal& terminal) {
   try {
     console.drainTones();
     console.flush();
   } catch (const lf::Stop&) {
   } catch (const lf::Failure&) {
+  } catch (const std::bad_alloc&) {
   }
   files.closeAll();
   terminal.restore();
+}
+
+// Said once the terminal is given back: a run without its tone thread.
+void ReportMissingTones(const lf::Console& console) {
+  if (const std::error_code refusal = console.tonesMissing())
+    std::fprintf(stderr, "lanternforge: the run had no sound: the system refused its tone thread (%s)\n",
+                 refusal.message().c_str());
 }
 
 int Run() {
@@ -59,11 +70,16 @@ int Run() {
     lf::RunState state;
     const int status = lf::Program(console, files, state);
     EndOfRun(console, files, terminal);
+    ReportMissingTones(console);
     return status;
   } catch (const lf::Stop& stop) {
     if (stop.exitStatus == lf::UsageStatus)
       std::fputs("lanternforge: standard input and output must be a terminal\n", stderr);
     return stop.exitStatus;
+  } catch (const std::exception& unexpected) {
+    // Caught here, so that the terminal above was given back on the way out.
+    std::fprintf(stderr, "lanternforge: %s\n", unexpected.what());
+    return lf::ErrorTrapStatus;
   }
 }
 
