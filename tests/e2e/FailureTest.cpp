@@ -230,10 +230,12 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   const Session& session = SessionOfType(failure.menuType);
   const int address = 100 * failure.menuType;
   PtyOptions options = pty::InDirectory(dir.path.string());
+  TempDir binary;  // where that user can reach the program, wherever the build lies
   if (failure.asNobody) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as user " << Nobody;
     ASSERT_EQ(chown(dir.path.c_str(), Nobody, Nobody), 0);
     options.uid = options.gid = Nobody;
+    options.argv[0] = pty::ReachableCopy(LF_BINARY, binary.path);
   }
   ASSERT_NO_FATAL_FAILURE(failure.prepare(dir.path, options));
   const fs::path log = dir.path / "ERROR.LOG";
