@@ -179,6 +179,8 @@ TEST_P(WithoutAToneThread, TheRunGoesOnSilentAndSaysSo) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
   options.limits = refusal.limits;
+  // LeakSanitizer's own thread at the exit would be refused as well.
+  if (UnderAddressSanitizer) options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::optional<TempDir> binary;
   if (refusal.asNobody) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
