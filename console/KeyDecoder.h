@@ -51,6 +51,8 @@ struct KeyDecoder {
   // passing TypeAheadBytes (one byte of input makes at most two of keys, and
   // a lone ESC waiting for its sequence one more); 0 while it is full.
   std::size_t room() const;
+  // The bytes of key text waiting in the type-ahead.
+  std::size_t waitingBytes() const { return keys_.size(); }
   // Whether Ctrl-C (byte 3) has arrived.  It is not a key: it ends the run.
   bool interrupted() const { return interrupted_; }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/KeyDecoder.h"
@@ -85,6 +86,22 @@ void CheckSettled(lf::KeyDecoder& decoder, lf::SteadyTime lastRead, std::vector<
   TakeAll(decoder, keys);
   if (decoder.deadline()) Broken("something unfinished after the input ended and the timeouts passed");
   if (decoder.hasKey()) Broken("a key left after all were taken");
+}
+
+// A decoder whose type-ahead is full of letters but for the room of a few
+// hundred bytes of input; made once, copied for each input.
+const lf::KeyDecoder& NearlyFull(bool utf8) {
+  static const lf::KeyDecoder full[2] = {[] {
+                                           lf::KeyDecoder d(false);
+                                           while (d.room() > 300) d.feed(std::string(d.room() - 300, 'a'), {});
+                                           return d;
+                                         }(),
+                                         [] {
+                                           lf::KeyDecoder d(true);
+                                           while (d.room() > 300) d.feed(std::string(d.room() - 300, 'a'), {});
+                                           return d;
+                                         }()};
+  return full[utf8 ? 1 : 0];
 }
 
 // A piece as the body of a control string: the bytes that end or cancel one
@@ -150,24 +167,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keys.size() > bytes) Broken("more keys than bytes");
   }
 
-  // Fed only what it has room for, the type-ahead keeps its bound: each piece
-  // many times over, none of the keys taken.
+  // Fed only what it has room for, the type-ahead keeps its bound: a
+  // type-ahead nearly full of plain letters is given the input over and over.
   {
-    lf::KeyDecoder decoder(utf8);
+    lf::KeyDecoder decoder = NearlyFull(utf8);
     lf::SteadyTime now = start;
     std::string flood;
     for (const Piece& piece : pieces) flood += piece.bytes;
-    if (!flood.empty()) {
-      for (int round = 0; round < 4096 && decoder.room() > 0; ++round) {
-        const std::size_t room = decoder.room();
-        decoder.feed(flood.substr(0, std::min(room, flood.size())), now);
-        if (room < flood.size()) break;
-      }
-      decoder.expire(now + lf::SequenceTimeout);
-      std::size_t held = 0;
-      while (decoder.hasKey()) held += decoder.takeKey().size();
-      if (held > lf::TypeAheadBytes) Broken("the type-ahead passed its bound");
+    for (int round = 0; round < 64 && !flood.empty() && decoder.room() > 0; ++round) {
+      decoder.feed(std::string_view(flood).substr(0, decoder.room()), now);
+      if (decoder.waitingBytes() > lf::TypeAheadBytes) Broken("the type-ahead passed its bound");
     }
+    decoder.expire(now + lf::SequenceTimeout);
+    if (decoder.waitingBytes() > lf::TypeAheadBytes) Broken("the type-ahead passed its bound");
     for (const Piece& piece : pieces) CheckReportsYieldNoKey(utf8, piece.bytes, now);
   }
 

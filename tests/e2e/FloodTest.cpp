@@ -111,11 +111,15 @@ TEST_P(SigtermUnderAFlood, EndsTheRunAtOnceWithTheMemoryFlat) {
   const long long grown = PeakResidentKb(program.pid()) - before;
   const auto signalled = std::chrono::steady_clock::now();
   program.signal(SIGTERM);
-  const std::optional<ExitStatus> exit = program.waitExit(5s);
+  // The end is taken as the process's own: once the terminal is cooked again
+  // the flood echoes, and the harness would wait for its output to settle.
+  const bool gone = Eventually([&] { return !program.running(); }, 8s);
   const auto took = std::chrono::steady_clock::now() - signalled;
   ended = true;
   sender.join();
-  ASSERT_TRUE(exit) << "still running 5 s after SIGTERM";
+  ASSERT_TRUE(gone) << "still running 8 s after SIGTERM";
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit);
   EXPECT_EQ(*exit, ExitStatus::exited(143));
   EXPECT_LT(took, 3s);
   EXPECT_LT(grown, FlatKb);
