@@ -74,6 +74,7 @@ struct TerminalState {
   OutputDescriptor output;             // the terminal written, without blocking
   int out = -1;                        // output.fd
   termios found{};                     // the terminal's settings as found (or as found again after a stop)
+  bool taken = false;                  // raw mode and the fault handlers are in place
   bool restored = false;
   bool hungUp = false;                 // end of input, or the terminal refused a read or write
   bool writing = false;                // inside WriteAll: the service must not write
@@ -299,7 +300,7 @@ struct PosixTerminal::State : TerminalState {};
 
 // ---- lifecycle -------------------------------------------------------------
 
-PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_unique<State>()) {
+PosixTerminal::PosixTerminal(int inputFd, int outputFd, Taking taking) : state_(std::make_unique<State>()) {
   State& s = *state_;
   if (!isatty(inputFd) || !isatty(outputFd)) throw Stop{NotATerminalStatus};
   AwaitForeground(inputFd);
@@ -318,6 +319,13 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_uniqu
                      return WillRead(state) ? state.in : -1;
                    },
                    &s});
+  if (taking == Taking::Now) take();
+}
+
+void PosixTerminal::take() {
+  State& s = *state_;
+  if (s.taken) return;
+  s.taken = true;
   ArmFatalSignals(s.in, s.out, s.found, FatalRestoreBytes, s.output.flagsChanged ? s.output.flagsFound : -1);
   Take(s);
   SignalPipe::takeContinued();  // a wait for the foreground is over
@@ -333,6 +341,7 @@ void PosixTerminal::restore() {
   State& s = *state_;
   if (s.restored) return;
   s.restored = true;
+  if (!s.taken) return;
   GiveBack(s);
   DisarmFatalSignals();
 }

@@ -64,9 +64,11 @@ void ReportMissingTones(const lf::Console& console) {
 
 int Run() {
   try {
-    lf::PosixTerminal terminal(0, 1);
+    // The console (with its tone thread) is made before the terminal is taken.
+    lf::PosixTerminal terminal(0, 1, lf::PosixTerminal::Taking::Later);
     lf::TextFiles files(lf::PosixFileSystem());
     lf::Console console(terminal, terminal, lf::SystemClock(), terminal);
+    terminal.take();
     lf::RunState state;
     const int status = lf::Program(console, files, state);
     EndOfRun(console, files, terminal);
