@@ -2,7 +2,7 @@
 //
 // Everything the handler needs is made beforehand, in static storage: the
 // settings, the descriptors, the bytes.  The handler itself calls only
-// tcsetattr, write, sigaction, sigprocmask and raise, which are
+// tcsetattr, write, fcntl, sigaction, sigprocmask and raise, which are
 // async-signal-safe, and the first fault alone restores: a second one (in
 // another thread, or inside the handler) goes straight to the default action.
 #include "console/FatalSignals.h"
@@ -46,8 +46,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnFatalSignal(int number) {
   if (!entered.exchange(true)) {
     tcsetattr(restore.in, TCSANOW, &restore.found);
+    [[maybe_unused]] ssize_t written = write(restore.out, restore.bytes, restore.length);  // never blocks
     if (restore.outFlags >= 0) fcntl(restore.out, F_SETFL, restore.outFlags);
-    [[maybe_unused]] ssize_t written = write(restore.out, restore.bytes, restore.length);
   }
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;

@@ -218,7 +218,10 @@ void GiveBack(TerminalState& s) {
 // the screen drawn whole.
 void Suspend(TerminalState& s) {
   GiveBack(s);
+  // A description shared with the shell is not left without blocking.
+  if (s.output.flagsChanged) fcntl(s.out, F_SETFL, s.output.flagsFound);
   SignalPipe::suspend();
+  if (s.output.flagsChanged) fcntl(s.out, F_SETFL, s.output.flagsFound | O_NONBLOCK);
   AwaitForeground(s.in);
   if (tcgetattr(s.in, &s.found) == 0) UpdateFatalSignals(s.found);
   Take(s);

@@ -2,6 +2,7 @@
 // to end: the program in an 80 x 25 pseudo-terminal whose reader has stalled,
 // with its tone queue full, without a tone thread, killed by a fault, stopped
 // and continued by job control, and started in the background.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -71,17 +72,10 @@ void ExpectPromptEnd(PtyProgram& program, const Stopping& stopping) {
 
 // ---- a terminal that stops reading -------------------------------------------
 
-class StalledReader : public ::testing::TestWithParam<Stopping> {};
-
-// The reader stalls at the title and the program is made to repaint until its
-// output finds no more room (its count of bytes written stands still over a
-// blink of the underscore); then
-// each stop still ends the run, and the terminal's settings are back even
-// though the bytes of the restore found no room.
-TEST_P(StalledReader, EachStopEndsTheRunAndTheSettingsAreBack) {
-  TempDir dir;
-  PtyProgram program(pty::InDirectory(dir.path.string()));
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+// Makes the program repaint, with the reader stalled, until its output finds
+// no more room: its count of bytes written stands still over a blink of the
+// underscore.
+void FillTheOutput(PtyProgram& program) {
   program.stallReader(true);
   bool full = false;
   for (int round = 0; round < 10 && !full; ++round) {
@@ -95,11 +89,45 @@ TEST_P(StalledReader, EachStopEndsTheRunAndTheSettingsAreBack) {
     full = BytesWritten(program.pid()) == written;
   }
   ASSERT_TRUE(full) << "the output never filled up";
+}
+
+class StalledReader : public ::testing::TestWithParam<Stopping> {};
+
+// The reader stalls at the title and the output fills up; then each stop
+// still ends the run, and the terminal's settings are back (and its
+// description blocking as found) though the bytes of the restore found no
+// room.
+TEST_P(StalledReader, EachStopEndsTheRunAndTheSettingsAreBack) {
+  TempDir dir;
+  PtyProgram program(pty::InDirectory(dir.path.string()));
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  ASSERT_NO_FATAL_FAILURE(FillTheOutput(program));
   ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(program, GetParam()));
   if (GetParam().terminalLeft) {
     EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
+    EXPECT_FALSE(program.sharedStatusFlags() & O_NONBLOCK);
     program.stallReader(false);
   }
+}
+
+// Run by another user, who cannot open the terminal device again, the
+// program writes without blocking through the description it was given: a
+// stop still ends the run, and that description blocks again afterwards.
+TEST(StalledReaderOfAnotherUser, SigtermEndsTheRunAndTheDescriptionBlocksAgain) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
+  TempDir dir, binary;
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  ASSERT_EQ(chown(dir.path.c_str(), pty::Nobody, pty::Nobody), 0);
+  options.uid = options.gid = pty::Nobody;
+  options.argv[0] = pty::ReachableCopy(LF_BINARY, binary.path);
+  PtyProgram program(options);
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  EXPECT_TRUE(program.sharedStatusFlags() & O_NONBLOCK) << "the device was opened again after all";
+  ASSERT_NO_FATAL_FAILURE(FillTheOutput(program));
+  ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(program, Stoppings[0]));
+  EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
+  EXPECT_FALSE(program.sharedStatusFlags() & O_NONBLOCK);
+  program.stallReader(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StalledReader, ::testing::ValuesIn(Stoppings),

@@ -479,6 +479,8 @@ std::size_t PtyProgram::outputSize() const {
 
 // ---- the terminal's state --------------------------------------------------
 
+int PtyProgram::sharedStatusFlags() const { return fcntl(slave_, F_GETFL); }
+
 termios PtyProgram::currentTermios() const {
   termios now{};
   tcgetattr(slave_, &now);

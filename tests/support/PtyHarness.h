@@ -183,6 +183,10 @@ class PtyProgram {
   // hung-up terminal is gone, the kernel refuses to read its settings (EIO)
   // and currentTermios() gives all zeros; there is nothing left to restore.
   termios initialTermios() const { return initialTermios_; }
+  // The file status flags (fcntl F_GETFL) of the terminal's description the
+  // program was given, which the harness shares: a program must not leave
+  // O_NONBLOCK on it, or the shell after it would find its reads failing.
+  int sharedStatusFlags() const;
   termios currentTermios() const;
   // The last setting the program made of DEC private mode `mode` (7
   // autowrap, 25 cursor, 1049 alternate screen), or `unset` if it made none.
