@@ -1,5 +1,6 @@
 // The signal handlers and the self-pipe: the one place of the program that
-// installs a signal handler for the terminal's sake.
+// handles the signals that end the run or change its terminal (the faults
+// have FatalSignals.cpp).
 #include "console/SignalPipe.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-// The signals that end the run or repaint it, and how every wait of the
-// program learns of them.
+// The signals that end the run or change its terminal, and how every wait of
+// the program learns of them.
 //
 // While a SignalPipe is armed, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH,
 // SIGTSTP and SIGCONT are caught by a handler that only records the signal
