@@ -9,6 +9,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -235,15 +236,26 @@ INSTANTIATE_TEST_SUITE_P(Refusals, WithoutAToneThread, ::testing::ValuesIn(Threa
 
 // ---- faults --------------------------------------------------------------------
 
+// Whether a core dump would land in the working directory, and so in the
+// test's scratch directory: the kernel's pattern is a plain file name, not a
+// pipe to a collector nor a path elsewhere.  AddressSanitizer turns dumps off.
+bool CoresLandHere() {
+  std::ifstream file("/proc/sys/kernel/core_pattern");
+  std::string pattern;
+  std::getline(file, pattern);
+  return !UnderAddressSanitizer && !pattern.empty() && pattern[0] != '|' && pattern.find('/') == std::string::npos;
+}
+
 class Fault : public ::testing::TestWithParam<int> {};
 
 // Each fatal signal, sent with kill at the menu-type screen: the terminal is
 // given back and the signal then takes its default action, so the program
-// ends killed by it (no core file here: the core size limit is 0).
+// ends killed by it, with a core dump where the machine makes one here.
 TEST_P(Fault, GivesTheTerminalBackAndKillsWithTheSignal) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
-  options.limits = {{RLIMIT_CORE, 0}};
+  const bool cores = CoresLandHere();
+  options.limits = {{RLIMIT_CORE, cores ? RLIM_INFINITY : 0}};
   PtyProgram program(options);
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.send("x");
@@ -251,6 +263,9 @@ TEST_P(Fault, GivesTheTerminalBackAndKillsWithTheSignal) {
   program.signal(GetParam());
   EXPECT_EQ(program.waitExit(), ExitStatus::killed(GetParam()));
   EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
+  if (cores) {
+    EXPECT_TRUE(program.coreDumped());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Fault, ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT),

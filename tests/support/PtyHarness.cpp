@@ -354,6 +354,7 @@ bool PtyProgram::running() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
   exit_ = WIFEXITED(status) ? ExitStatus::exited(WEXITSTATUS(status)) : ExitStatus::killed(WTERMSIG(status));
+  coreDumped_ = WIFSIGNALED(status) && WCOREDUMP(status);
   return false;
 }
 

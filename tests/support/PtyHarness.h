@@ -176,6 +176,8 @@ class PtyProgram {
   // if it still runs after `timeout`.
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = DefaultTimeout);
   bool running();
+  // Whether the program, killed by a signal, left a core dump.
+  bool coreDumped() const { return coreDumped_; }
 
   // The terminal's state: whether the program left it as it found it.  The
   // harness keeps its own descriptor of the pty's slave side, so the termios
@@ -208,6 +210,7 @@ class PtyProgram {
   int slave_ = -1;  // kept open: the termios outlive the program
   termios initialTermios_{};
   std::optional<ExitStatus> exit_;
+  bool coreDumped_ = false;
 
   mutable std::mutex mutex_;          // guards everything below
   std::condition_variable changed_;   // new output, or the reader stopped
