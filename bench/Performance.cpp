@@ -14,10 +14,16 @@
 //   2. five pairs of runs, the floor's and the program's side by side: each
 //      timed from its start to its first complete screen, typed at in turn
 //      (a label typed and erased), and measured for memory; the program's
-//      run goes on through the whole dialogue to "Saved.".
+//      run goes on through the whole dialogue to "Saved.";
+//   3. a paste of 50 MB at the menu type, the count and a label, with the
+//      peak memory sampled as it goes; then five runs of each stop: SIGTERM
+//      under a flood, with nobody reading the terminal, and with the tone
+//      queue full, timed from the signal to the reaped end.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -371,6 +378,161 @@ std::pair<Run, Run> MeasurePair(bool floorFirst) {
   return {floor.run, program.run};
 }
 
+// ---- floods and stops -------------------------------------------------------
+
+constexpr std::size_t PasteBytes = 50u << 20;    // what is pasted at each prompt
+constexpr auto PasteWindow = 15s;                // how long the sender keeps at it
+constexpr auto Blink = 1500ms;                   // a program that can write blinks within this
+
+// Writes as much of `bytes` as the terminal takes within `window`, reading the
+// child's output meanwhile (unless `stalled`); the bytes taken.  The child's
+// peak memory is sampled as it goes into `peakKb`.
+std::size_t Paste(Child& child, std::string_view bytes, Clock::duration window, long& peakKb) {
+  const auto deadline = Clock::now() + window;
+  std::size_t sent = 0;
+  // Without blocking: a blocking write waits until all of it has room.
+  const int flags = fcntl(child.master, F_GETFL);
+  fcntl(child.master, F_SETFL, flags | O_NONBLOCK);
+  while (sent < bytes.size() && Clock::now() < deadline) {
+    pollfd ready[2] = {{child.master, POLLOUT, 0}, {child.master, POLLIN, 0}};
+    if (poll(ready, 2, 20) > 0) {
+      if (ready[1].revents & POLLIN) ReadSome(child, 0ms);
+      if (ready[0].revents & POLLOUT) {
+        const ssize_t written = write(child.master, bytes.data() + sent, std::min<std::size_t>(4096, bytes.size() - sent));
+        if (written > 0) sent += static_cast<std::size_t>(written);
+      }
+    }
+    peakKb = std::max(peakKb, PeakResidentKb(child.pid));
+  }
+  fcntl(child.master, F_SETFL, flags);
+  return sent;
+}
+
+// Letters A-Z over and over: no Enter, no digit; at the menu type each is an
+// invalid selection, at the count a rejection, in a label an echo.
+std::string Letters(std::size_t bytes) {
+  std::string text(bytes, ' ');
+  for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('A' + i % 26);
+  return text;
+}
+
+enum class Prompt { MenuType, Count, Label };
+
+// From the opening screen to `prompt`.
+void Reach(Child& child, Prompt prompt) {
+  std::size_t from = child.output.size();
+  Send(child, " ");
+  AwaitText(child, from, "Please Select Menu Type:");
+  AwaitQuiet(child);
+  if (prompt == Prompt::MenuType) return;
+  from = child.output.size();
+  Send(child, "3");
+  AwaitText(child, from, "How many selections");
+  AwaitQuiet(child);
+  if (prompt == Prompt::Count) return;
+  from = child.output.size();
+  Send(child, "13");
+  AwaitField(child, from);
+}
+
+struct FloodFigure {
+  double idleKb = 0, peakKb = 0;
+  double takenBytes = 0;
+};
+
+// The peak memory while the paste goes on at `prompt`, against the peak at
+// the prompt before it.
+FloodFigure MeasureFlood(Prompt prompt) {
+  static const std::string paste = Letters(PasteBytes);
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  Reach(child, prompt);
+  FloodFigure figure;
+  long peak = PeakResidentKb(child.pid);
+  figure.idleKb = static_cast<double>(peak);
+  figure.takenBytes = static_cast<double>(Paste(child, paste, PasteWindow, peak));
+  figure.peakKb = static_cast<double>(peak);
+  kill(child.pid, SIGTERM);
+  Reap(child);
+  return figure;
+}
+
+// Milliseconds from kill(SIGTERM) to the reaped end.
+double TimeToExit(Child& child) {
+  const auto sent = Clock::now();
+  kill(child.pid, SIGTERM);
+  const int status = Reap(child);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+  if (status != 143) std::fprintf(stderr, "bench: SIGTERM ended a run with status %d\n", status);
+  return ms;
+}
+
+// SIGTERM while a sender keeps typing at the menu type.
+double StopDuringAFlood() {
+  static const std::string paste = Letters(4u << 20);
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  Reach(child, Prompt::MenuType);
+  long peak = 0;
+  Paste(child, paste, 1s, peak);  // the terminal's buffer is full when the signal comes
+  return TimeToExit(child);
+}
+
+long long BytesWritten(pid_t pid) {
+  std::istringstream lines(ReadFile("/proc/" + std::to_string(pid) + "/io"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("wchar:")) return std::stoll(line.substr(6));
+  return 0;
+}
+
+// SIGTERM with nobody reading the terminal: resizes make the program repaint
+// until its output finds no room (nothing written over a blink).
+double StopWithAStalledReader() {
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  AwaitQuiet(child);
+  for (int round = 0; round < 10; ++round) {
+    for (int storm = 0; storm < 50; ++storm) {
+      winsize size{};
+      size.ws_row = storm % 2 ? 26 : 25;
+      size.ws_col = storm % 2 ? 81 : 80;
+      ioctl(child.master, TIOCSWINSZ, &size);
+      std::this_thread::sleep_for(5ms);
+    }
+    const long long written = BytesWritten(child.pid);
+    std::this_thread::sleep_for(Blink);
+    if (BytesWritten(child.pid) == written) return TimeToExit(child);
+  }
+  GiveUp(child, "the output never filled up");
+}
+
+// SIGTERM with the tone queue full: 40 bells typed into a label.
+double StopWithTonesQueued() {
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  Reach(child, Prompt::Label);
+  Send(child, std::string(40, '\a'));
+  std::this_thread::sleep_for(300ms);
+  return TimeToExit(child);
+}
+
+struct Stops {
+  FloodFigure floods[3];
+  std::vector<double> flood, stalled, tones;
+};
+
+Stops MeasureStops() {
+  Stops stops;
+  for (Prompt prompt : {Prompt::MenuType, Prompt::Count, Prompt::Label})
+    stops.floods[static_cast<int>(prompt)] = MeasureFlood(prompt);
+  for (int run = 0; run < Runs; ++run) {
+    stops.flood.push_back(StopDuringAFlood());
+    stops.stalled.push_back(StopWithAStalledReader());
+    stops.tones.push_back(StopWithTonesQueued());
+  }
+  return stops;
+}
+
 // ---- the table -----------------------------------------------------------------
 
 // The bytes as text: ESC as \e, other control bytes as \xNN.
@@ -393,7 +555,7 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
 // One figure: what was measured, the ideal (the least a program could do,
 // for comparison), the target the verdict is judged by, and the verdict.
 void Row(const std::string& figure, const std::string& measured, const char* ideal, const char* target, bool met) {
-  std::printf("%-44s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), ideal, target, met ? "yes" : "NO");
+  std::printf("%-48s %-34s %-14s %-11s %s\n", figure.c_str(), measured.c_str(), ideal, target, met ? "yes" : "NO");
 }
 
 // The median of the samples of every run together.
@@ -412,7 +574,23 @@ double MedianOfValues(const std::vector<Run>& runs, Field field) {
   return Median(values);
 }
 
-void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<Run>& programs) {
+void ReportStops(const Stops& stops) {
+  const char* names[] = {"menu type", "count", "label"};
+  for (int prompt = 0; prompt < 3; ++prompt) {
+    const FloodFigure& f = stops.floods[prompt];
+    Row(std::string("peak memory, 50 MB pasted at the ") + names[prompt],
+        Format("%.2fx (%.1f MB; idle %.1f MB)", f.peakKb / f.idleKb, f.peakKb / 1024, f.idleKb / 1024) +
+            Format("; %.1f MB taken", f.takenBytes / 1048576.0),
+        "flat", "<= 1.5x", f.peakKb <= 1.5 * f.idleKb);
+  }
+  const double flood = Median(stops.flood), stalled = Median(stops.stalled), tones = Median(stops.tones);
+  Row("SIGTERM to exit, during a flood", Format("%.1f ms", flood), "-", "< 100 ms", flood < 100);
+  Row("SIGTERM to exit, reader stalled", Format("%.1f ms", stalled), "-", "< 100 ms", stalled < 100);
+  Row("SIGTERM to exit, 32 tones queued", Format("%.1f ms", tones), "-", "< 100 ms", tones < 100);
+}
+
+
+void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<Run>& programs, const Stops& stops) {
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   const double cpuPercent = 100.0 * static_cast<double>(idle.ticks) / static_cast<double>(ticksPerSecond) / idle.seconds;
   const double exactPercent = 100.0 * static_cast<double>(idle.nanoseconds) / 1e9 / idle.seconds;
@@ -430,7 +608,7 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
 
   std::printf("%s in an 80 x 25 pty: %d runs each (medians), floor %s, idle window %.1f s\n\n", Program, Runs,
               LF_FLOOR, idle.seconds);
-  std::printf("%-44s %-34s %-14s %-11s %s\n", "figure", "measured", "ideal", "target", "met");
+  std::printf("%-48s %-34s %-14s %-11s %s\n", "figure", "measured", "ideal", "target", "met");
   // Judged by the scheduler's run time: a clock tick is 10 ms, 0.1% of the
   // window, too coarse for a 0.05% target.
   Row("CPU over 10 s at a key wait", Format("%.4f%% (scheduler; %.0f ticks, %.3f%%)", exactPercent, double(idle.ticks), cpuPercent),
@@ -449,6 +627,8 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
       Format("%.2fx (%.1f MB; floor %.1f MB)", peak / floorPeak, peak / 1024, floorPeak / 1024), "1x floor",
       "<= 1.5x", peak <= 1.5 * floorPeak);
 
+  ReportStops(stops);
+
   std::printf("\nBytes sent, as seen (\\e is ESC):\n");
   std::printf("  one blink toggle      %s\n", Visible(idle.oneToggle).c_str());
   std::printf("  one echoed character  %s\n", Visible(programs.back().oneEcho).c_str());
@@ -465,7 +645,7 @@ int main(int argc, char** argv) {
     std::perror("bench: no working directory");
     return 1;
   }
-  std::printf("bench: measuring (about 20 s)...\n");
+  std::printf("bench: measuring (about 90 s)...\n");
   std::fflush(stdout);
 
   const Idle idle = MeasureIdle();
@@ -476,7 +656,8 @@ int main(int argc, char** argv) {
     floors.push_back(floor);
     programs.push_back(program);
   }
-  Report(idle, floors, programs);
+  const Stops stops = MeasureStops();
+  Report(idle, floors, programs, stops);
 
   if (chdir("/") == 0) std::filesystem::remove_all(WorkingDirectory);
   return 0;

@@ -301,6 +301,8 @@ void Console::tone(int frequency, double ticks) {
 
 void Console::drainTones() { sound_->drain(); }
 
+std::error_code Console::tonesMissing() const { return sound_->playerMissing(); }
+
 // ---- clock -----------------------------------------------------------------
 
 std::string Console::timeText() { return TimeText(clock_.localTime()); }

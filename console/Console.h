@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "console/NumberText.h"
 #include "console/Platform.h"
@@ -61,6 +62,9 @@ struct Console {
   void tone(int frequency, double ticks);
   // Blocks until every queued tone has played.
   void drainTones();
+  // Why the run has no tones (the system refused the thread that plays
+  // them); empty when it has.
+  std::error_code tonesMissing() const;
 
   // Clock.
   std::string timeText();  // HH:MM:SS

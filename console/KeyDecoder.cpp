@@ -2,6 +2,8 @@
 // sequences and UTF-8, and the table of PC scan codes.
 #include "console/KeyDecoder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "console/Cp437.h"
@@ -73,6 +75,30 @@ constexpr Utf8Lead Utf8Leads[] = {
 };
 // clang-format on
 
+// clang-format off
+// What the terminal itself sends that is no key: control strings (a title or
+// colour report, a status string), dropped whole up to their end, and mouse
+// reports, dropped with the values that follow them.
+constexpr std::uint8_t StringIntroducers[] = {
+  ']',  // OSC, ended by BEL or ST (ESC \)
+  'P',  // DCS, ended by ST
+  '_',  // APC
+  '^',  // PM
+  'X',  // SOS
+};
+struct MouseReport {
+  std::uint8_t final;  // of ESC [ <final>, without parameters
+  int values;          // bytes (or UTF-8 characters) that follow it
+};
+constexpr MouseReport MouseReports[] = {
+  // final  values
+  {  'M',    3 },      // X10 and normal tracking: button, column, row
+  {  't',    2 },      // highlight tracking, end inside the text: column, row
+  {  'T',    6 },      // highlight tracking, end outside: start, end, mouse
+};
+// clang-format on
+constexpr std::uint8_t Bel = 0x07, Can = 0x18, Sub = 0x1A, CtrlC = 0x03;
+
 constexpr int BracketedPasteStart = 200;
 constexpr int BracketedPasteEnd = 201;
 constexpr std::size_t MaxParameterBytes = 16;
@@ -113,7 +139,9 @@ void KeyDecoder::feed(std::string_view bytes, SteadyTime now) {
 void KeyDecoder::expire(SteadyTime now) {
   auto due = deadline();
   if (!due || now < *due) return;
-  if (mode_ == Mode::Escape) push(std::string(1, static_cast<char>(Esc)));
+  if (mode_ == Mode::Escape) push(static_cast<char>(Esc));
+  // A string introducer left alone was a key with Alt (Alt-] sends ESC ]).
+  if (mode_ == Mode::String && !stringBody_) push(static_cast<char>(Esc)), push(static_cast<char>(introducer_));
   mode_ = Mode::Ground;
 }
 
@@ -127,15 +155,21 @@ std::optional<SteadyTime> KeyDecoder::deadline() const {
 
 std::string KeyDecoder::takeKey() {
   if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  const std::size_t length = keys_.front() == '\0' && keys_.size() >= 2 ? 2 : 1;
+  std::string key(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(length));
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(length));
   return key;
 }
 
+std::size_t KeyDecoder::room() const {
+  constexpr std::size_t PendingEscape = 2;
+  if (keys_.size() + PendingEscape >= TypeAheadBytes) return 0;
+  return (TypeAheadBytes - PendingEscape - keys_.size()) / 2;
+}
+
 void KeyDecoder::pushScanCode(int scanCode) {
-  std::string key(2, '\0');
-  key[1] = static_cast<char>(scanCode);
-  push(std::move(key));
+  push('\0');
+  push(static_cast<char>(scanCode));
 }
 
 // One byte in whatever state the decoder is in.  A byte that cannot go on
@@ -158,9 +192,14 @@ void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
         mode_ = Mode::Csi;
       } else if (byte == 'O') {
         mode_ = Mode::Ss3;
+      } else if (std::find(std::begin(StringIntroducers), std::end(StringIntroducers), byte) !=
+                 std::end(StringIntroducers)) {
+        mode_ = Mode::String;
+        introducer_ = byte;
+        stringBody_ = false;
       } else {
         // Esc followed by anything else is the Esc key, then that key.
-        push(std::string(1, static_cast<char>(Esc)));
+        push(static_cast<char>(Esc));
         mode_ = Mode::Ground;
         ground(byte, now);
       }
@@ -204,6 +243,16 @@ void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
       }
       return;
 
+    case Mode::String:
+    case Mode::StringEscape:
+      stringByte(byte, now);
+      return;
+
+    case Mode::Mouse:
+      lastByte_ = now;
+      reportByte(byte);
+      return;
+
     case Mode::Utf8:
       lastByte_ = now;
       if ((byte & 0xC0) != 0x80) {
@@ -220,7 +269,7 @@ void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
       // Ctrl-C).  Only the glyphs of Backspace, Enter and Esc are dropped: as
       // those bytes they would edit the line instead of adding to it.
       if (int cp437 = Cp437ByteFor(codepoint_); cp437 > 0 && cp437 != 0x08 && cp437 != '\r' && cp437 != Esc)
-        push(std::string(1, static_cast<char>(cp437)));
+        push(static_cast<char>(cp437));
       return;
   }
 }
@@ -239,21 +288,21 @@ void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
       return;
     case 0x08:
     case 0x7F:
-      push("\b");
+      push('\b');
       return;
     case '\r':
       afterCarriageReturn_ = true;
       carriageReturn_ = now;
-      push("\r");
+      push('\r');
       return;
     case '\n':
-      push("\r");
+      push('\r');
       return;
     default:
       break;
   }
   if (byte < 0x80 || !utf8_) {
-    push(std::string(1, static_cast<char>(byte)));
+    push(static_cast<char>(byte));
     return;
   }
   for (const Utf8Lead& lead : Utf8Leads) {
@@ -268,8 +317,59 @@ void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
   // Not a lead byte: dropped.
 }
 
+// A control string's byte.  BEL or ST ends it, CAN or SUB cancels it; an ESC
+// that does not begin ST ends it and begins a sequence of its own, and a
+// Ctrl-C ends it and counts, so that no string can hide an interruption.
+void KeyDecoder::stringByte(std::uint8_t byte, SteadyTime now) {
+  lastByte_ = now;
+  if (mode_ == Mode::StringEscape) {
+    mode_ = Mode::Escape;
+    if (byte != '\\') decodeByte(byte, now);
+    else mode_ = Mode::Ground;
+    return;
+  }
+  stringBody_ = true;
+  if (byte == Bel || byte == Can || byte == Sub) {
+    mode_ = Mode::Ground;
+  } else if (byte == Esc) {
+    mode_ = Mode::StringEscape;
+  } else if (byte == CtrlC) {
+    mode_ = Mode::Ground;
+    ground(byte, now);
+  }
+}
+
+// A mouse report's value: one byte, or in a UTF-8 terminal (mode 1005) a
+// two-byte character for a large column or row.
+void KeyDecoder::reportByte(std::uint8_t byte) {
+  if (reportContinues_) {
+    reportContinues_ = false;
+    if ((byte & 0xC0) == 0x80) {
+      if (reportValues_ == 0) mode_ = Mode::Ground;
+      return;
+    }
+    if (reportValues_ == 0) {  // not a continuation after all: a byte of its own
+      mode_ = Mode::Ground;
+      ground(byte, lastByte_);
+      return;
+    }
+  }
+  --reportValues_;
+  reportContinues_ = utf8_ && byte >= 0xC2 && byte <= 0xDF;
+  if (reportValues_ == 0 && !reportContinues_) mode_ = Mode::Ground;
+}
+
 void KeyDecoder::finishCsi(std::uint8_t final) {
   if (intermediates_ || overlong_) return;
+  if (parameters_.empty()) {
+    for (const MouseReport& report : MouseReports) {
+      if (report.final != final) continue;
+      mode_ = Mode::Mouse;
+      reportValues_ = report.values;
+      reportContinues_ = false;
+      return;
+    }
+  }
   std::vector<int> values = Parameters(parameters_);
   if (values.empty() || values.size() > 2) return;
   int modifier = values.size() == 2 ? values[1] : 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,6 +24,10 @@ constexpr std::chrono::milliseconds EscapeTimeout{30};
 // How long a started sequence (ESC [ ..., ESC O ..., a UTF-8 lead byte) waits
 // for its next byte before the part received is dropped.
 constexpr std::chrono::milliseconds SequenceTimeout{100};
+// The bound of the type-ahead, in bytes of key text: a paste of all thirty
+// labels at their longest and both names fits many times over.  A key takes
+// one byte, or two for NUL and a scan code.
+constexpr std::size_t TypeAheadBytes = 64 * 1024;
 
 struct KeyDecoder {
   // `utf8`: bytes 0x80-0xFF arrive as UTF-8 and turn into their code page 437
@@ -42,16 +47,24 @@ struct KeyDecoder {
   bool hasKey() const { return !keys_.empty(); }
   // The oldest decoded key, or "" when none is waiting.
   std::string takeKey();
+  // How many more input bytes `feed` may be given without the type-ahead
+  // passing TypeAheadBytes (one byte of input makes at most two of keys, and
+  // a lone ESC waiting for its sequence one more); 0 while it is full.
+  std::size_t room() const;
+  // The bytes of key text waiting in the type-ahead.
+  std::size_t waitingBytes() const { return keys_.size(); }
   // Whether Ctrl-C (byte 3) has arrived.  It is not a key: it ends the run.
   bool interrupted() const { return interrupted_; }
 
  private:
-  enum class Mode { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8 };
+  enum class Mode { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8, String, StringEscape, Mouse };
   void decodeByte(std::uint8_t byte, SteadyTime now);
   void ground(std::uint8_t byte, SteadyTime now);
   void finishCsi(std::uint8_t final);
   void finishSs3(std::uint8_t final);
-  void push(std::string key) { keys_.push_back(std::move(key)); }
+  void stringByte(std::uint8_t byte, SteadyTime now);
+  void reportByte(std::uint8_t byte);
+  void push(char key) { keys_.push_back(key); }
   void pushScanCode(int scanCode);
 
   bool utf8_;
@@ -65,8 +78,14 @@ struct KeyDecoder {
   SteadyTime lastByte_{};      // when the unfinished part last grew
   SteadyTime carriageReturn_{};  // when the last CR came: an LF right after it is dropped
   bool afterCarriageReturn_ = false;
+  std::uint8_t introducer_ = 0;  // the byte after ESC that began the string being dropped
+  bool stringBody_ = false;      // the string has had a byte of its own
+  int reportValues_ = 0;         // values of a mouse report still to be dropped
+  bool reportContinues_ = false; // the value being dropped has a UTF-8 continuation to come
   bool interrupted_ = false;
-  std::deque<std::string> keys_;
+  // The decoded keys, one byte each or NUL and a scan code, oldest first:
+  // kept as bytes, not as a text per key, so that a flood costs what it holds.
+  std::deque<char> keys_;
 };
 
 }  // namespace lf

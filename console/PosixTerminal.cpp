@@ -1,12 +1,19 @@
 // The real terminal, over termios and ECMA-48/xterm control sequences: the
-// one file of the program that knows the terminal's descriptors.
+// one file of the program that works the terminal's descriptors (with
+// TerminalDevice.h for the device itself).
 //
 // The terminal is put in raw mode on the way in and given back exactly as it
-// was found on every way out.  The signals reach it through the SignalPipe it
-// holds, so a wait that polls the keyboard and the pipe never misses a
-// signal; the run is then ended by the next keyboard call throwing Stop, or
-// by a wait elsewhere (AwaitDescriptor), which the terminal serves too.  Frames are built whole by the renderer and written with as few
-// write(2) calls as the terminal accepts.
+// was found on every way out: at the end of the run, before the process is
+// stopped (SIGTSTP, taken again and drawn whole on SIGCONT), and on a fault
+// (FatalSignals.h).  The signals reach it through the SignalPipe it holds, so
+// a wait that polls the keyboard and the pipe never misses a signal; the run
+// is then ended by the next keyboard call throwing Stop, or by a wait
+// elsewhere (AwaitDescriptor, AwaitDeadline), which the terminal serves too.
+//
+// Nothing waits on the terminal alone: its output never blocks and a wait
+// for room is a wait for a stop too, and the type-ahead is bounded, the
+// keyboard being left unread while it is full.  Frames are built whole by the
+// renderer and written with as few write(2) calls as the terminal accepts.
 #include "console/PosixTerminal.h"
 
 #include <fcntl.h>
@@ -20,63 +27,55 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cctype>
-#include <cstdlib>
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "console/ExitStatus.h"
+#include "console/FatalSignals.h"
 #include "console/Failure.h"
 #include "console/KeyDecoder.h"
 #include "console/ScreenRenderer.h"
 #include "console/SignalPipe.h"
+#include "console/TerminalDevice.h"
 #include "console/TerminalEnvironment.h"
 
 namespace lf {
 
+// ---- constants -------------------------------------------------------------
+
 namespace {
 
-// ---- the environment -------------------------------------------------------
+// Bytes read from the terminal at a time; the terminal is read only while the
+// type-ahead has room for a whole read, so that the rest waits in the kernel.
+constexpr std::size_t ReadChunk = 4096;
 
-bool TermIsLinuxConsole() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::string_view(term) == "linux";
-}
+// How long the bytes that give the terminal back may wait for room: a
+// terminal that does not read is left to itself after this, the settings
+// having been put back already.  Once a stop is asked for, the shorter bound.
+constexpr std::chrono::milliseconds RestoreBound{500};
+constexpr std::chrono::milliseconds StoppedRestoreBound{40};
 
-// Whether the terminal erases in the current background colour.  The common
-// emulators and the Linux console do; screen and tmux entries do not promise
-// it, and an unknown terminal is not trusted with it.
-bool TermErasesInColour() {
-  static constexpr std::string_view Families[] = {"xterm", "linux", "rxvt", "vte", "gnome", "konsole",
-                                                  "alacritty", "kitty", "foot", "putty", "wezterm", "ansi"};
-  const char* term = std::getenv("TERM");
-  if (term == nullptr) return false;
-  const std::string_view name(term);
-  for (std::string_view family : Families)
-    if (name.substr(0, family.size()) == family) return true;
-  return false;
-}
-
-// Raw mode: bytes as typed, no echo, no line editing, no signals from keys
-// (Ctrl-C arrives as byte 3), no CR/NL translation either way.  The line
-// settings (speed, parity, character size) are left as they are.
-termios RawMode(termios mode) {
-  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-  return mode;
-}
+// Taking the terminal: autowrap off, cursor hidden.
+constexpr std::string_view TakeBytes = "\x1b[?7l\x1b[?25l";
+// What a fault leaves: attributes reset, autowrap on, the cursor at the
+// bottom row and shown (the position of the console's cursor is not known to
+// a signal handler).
+constexpr std::string_view FatalRestoreBytes = "\x1b[0m\x1b[?7h\x1b[999;1H\x1b[?25h";
 
 // ---- state -----------------------------------------------------------------
 
 struct TerminalState {
   SignalPipe signals;                  // armed first, so no signal finds the terminal raw and unguarded
-  int in = -1, out = -1;
-  termios found{};                     // the terminal's settings as found
+  int in = -1;                         // the terminal as given: read, and its settings
+  OutputDescriptor output;             // the terminal written, without blocking
+  int out = -1;                        // output.fd
+  termios found{};                     // the terminal's settings as found (or as found again after a stop)
+  bool taken = false;                  // raw mode and the fault handlers are in place
   bool restored = false;
   bool hungUp = false;                 // end of input, or the terminal refused a read or write
+  bool writing = false;                // inside WriteAll: the service must not write
+  bool repaintDue = false;             // the terminal was taken again: the next frame is drawn whole
 
   RenderOptions options;
   RenderState render;
@@ -95,8 +94,30 @@ struct TerminalState {
   bool bellPitchChanged = false;       // the Linux console's bell no longer has its defaults
 };
 
-// Writes all of `bytes`, or gives up once the terminal has hung up.
+void Service(TerminalState& s);
+
+// Whether the run is to end: a signal asked for it, Ctrl-C came, or the
+// terminal hung up.
+bool StopPending(const TerminalState& s) {
+  return SignalPipe::stopStatus() != 0 || s.decoder.interrupted() || s.hungUp;
+}
+
+// Whether the keyboard is read now: not while the type-ahead lacks room for a
+// whole read, nor after a hang-up.
+bool WillRead(const TerminalState& s) { return !s.hungUp && s.decoder.room() >= ReadChunk; }
+
+// ---- the output ------------------------------------------------------------
+
+// Writes all of `bytes` while the run goes on, or gives up once the terminal
+// has hung up.  Waiting for room it looks after the keyboard and the signals
+// (AwaitDescriptor), so that a stop ends the wait by throwing Stop whatever
+// the terminal does.
 void WriteAll(TerminalState& s, std::string_view bytes) {
+  struct Writing {
+    bool& flag;
+    explicit Writing(bool& f) : flag(f) { flag = true; }
+    ~Writing() { flag = false; }
+  } writing(s.writing);
   while (!bytes.empty() && !s.hungUp) {
     ssize_t written = write(s.out, bytes.data(), bytes.size());
     if (written > 0) {
@@ -104,11 +125,22 @@ void WriteAll(TerminalState& s, std::string_view bytes) {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{s.out, POLLOUT, 0};
-      poll(&ready, 1, 1000);  // an output left non-blocking by someone else
+      AwaitDescriptor(s.out, POLLOUT);
     } else {
       s.hungUp = true;  // EIO or EPIPE: nobody is reading any more
     }
+  }
+}
+
+// Writes what the terminal takes of `bytes` within RestoreBound, or within
+// StoppedRestoreBound once a stop is pending; never throws.
+void WriteBounded(TerminalState& s, std::string_view bytes) {
+  const SteadyTime start = std::chrono::steady_clock::now();
+  while (!bytes.empty() && !s.hungUp) {
+    const SteadyTime deadline = start + (StopPending(s) ? StoppedRestoreBound : RestoreBound);
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    if (!WriteBefore(s.out, bytes, deadline)) s.hungUp = true;
+    SignalPipe::drain();
   }
 }
 
@@ -136,9 +168,10 @@ void AppendBell(TerminalState& s, std::string& out) {
   }
 }
 
-// Draws the last presented screen again, whole: the terminal was resized.
+// Draws the last presented screen again, whole: the terminal was resized or
+// taken again.
 void Repaint(TerminalState& s) {
-  QuerySize(s);
+  s.repaintDue = false;
   s.render.drawn = false;
   if (!s.presented) return;
   s.frame.clear();
@@ -146,93 +179,25 @@ void Repaint(TerminalState& s) {
   WriteAll(s, s.frame);
 }
 
-// Reads whatever the keyboard has sent, without blocking, into the decoder.
-void ReadInput(TerminalState& s) {
-  char bytes[4096];
-  while (!s.hungUp) {
-    pollfd ready{s.in, POLLIN, 0};
-    int count = poll(&ready, 1, 0);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
-    if (!(ready.revents & POLLIN)) {
-      s.hungUp = true;  // POLLHUP, POLLERR or POLLNVAL with nothing left to read
-      return;
-    }
-    ssize_t got = read(s.in, bytes, sizeof bytes);
-    if (got > 0) {
-      s.decoder.feed(std::string_view(bytes, static_cast<std::size_t>(got)), std::chrono::steady_clock::now());
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-      s.hungUp = true;  // end of input, or EIO after a hang-up
-    }
-  }
-}
+// ---- taking the terminal and giving it back ----------------------------------
 
-// Everything the keyboard calls look after before they answer: the input, the
-// stops, a resize and the bell.  Throws Stop when the run is to end.
-void Service(TerminalState& s) {
-  SignalPipe::drain();
-  ReadInput(s);
-  s.decoder.expire(std::chrono::steady_clock::now());
-  if (int status = SignalPipe::stopStatus(); status != 0) throw Stop{status};
-  if (s.decoder.interrupted()) throw Stop{CtrlCStatus};
-  if (s.hungUp) throw Stop{HangUpStatus};
-  if (SignalPipe::takeResized()) Repaint(s);
-  if (s.bellsDue.load() != 0) {
-    s.frame.clear();
-    AppendBell(s, s.frame);
-    WriteAll(s, s.frame);
-  }
-}
-
-// Sleeps in the kernel until the keyboard or the self-pipe has something, or
-// the steady clock reaches `until`.
-void Sleep(TerminalState& s, SteadyTime until) {
-  auto left = until - std::chrono::steady_clock::now();
-  if (left <= SteadyTime::duration::zero()) return;
-  auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-  timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-  std::array<pollfd, 2> ready{{{s.in, POLLIN, 0}, {SignalPipe::wakeDescriptor(), POLLIN, 0}}};
-  ppoll(ready.data(), ready.size(), &timeout, nullptr);  // a pipe of -1 is passed over
-}
-
-}  // namespace
-
-struct PosixTerminal::State : TerminalState {};
-
-// ---- lifecycle -------------------------------------------------------------
-
-PosixTerminal::PosixTerminal(int inputFd, int outputFd) : state_(std::make_unique<State>()) {
-  State& s = *state_;
-  if (!isatty(inputFd) || !isatty(outputFd) || tcgetattr(inputFd, &s.found) != 0) throw Stop{UsageStatus};
-  s.in = inputFd;
-  s.out = outputFd;
-  s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;
-  s.options.glyphs = LocaleIsUtf8() ? GlyphStyle::Utf8 : GlyphStyle::Ascii;
-  s.options.backColourErase = TermErasesInColour();
-  s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8);
-
-  SetStopService({[](void* context) {
-                     auto& state = *static_cast<TerminalState*>(context);
-                     Service(state);
-                     return state.in;
-                   },
-                   &s});
+// Raw mode, autowrap off, the cursor hidden; what the terminal shows is not
+// known any more, so the next frame is drawn whole.
+void Take(TerminalState& s) {
   termios raw = RawMode(s.found);
   tcsetattr(s.in, TCSANOW, &raw);
   QuerySize(s);
-  WriteAll(s, "\x1b[?7l\x1b[?25l");
+  s.render = RenderState{};
+  WriteBounded(s, TakeBytes);
   s.render.cursorShown = false;
+  s.repaintDue = s.presented;
 }
 
-PosixTerminal::~PosixTerminal() {
-  restore();
-  SetStopService({});
-}
-
-void PosixTerminal::restore() {
-  State& s = *state_;
-  if (s.restored) return;
-  s.restored = true;
+// Attributes reset, autowrap and cursor on, the cursor at the console's
+// cursor position, and the settings as found: the settings first, so that a
+// terminal which takes no more bytes still gets its line discipline back.
+void GiveBack(TerminalState& s) {
+  tcsetattr(s.in, TCSANOW, &s.found);
   std::string bytes = "\x1b[0m\x1b[?7h";
   if (s.bellPitchChanged) bytes += "\x1b[10]\x1b[11]";  // the console bell's own pitch and length again
   if (s.presented) {
@@ -242,8 +207,143 @@ void PosixTerminal::restore() {
              std::to_string(std::clamp(s.cursor.column, 1, columns)) + "H";
   }
   bytes += "\x1b[?25h";
-  WriteAll(s, bytes);
-  tcsetattr(s.in, TCSANOW, &s.found);
+  WriteBounded(s, bytes);
+}
+
+// SIGTSTP: the terminal given back, the process stopped; once continued (and
+// in the foreground again) the terminal is taken again as it is found now, and
+// the screen drawn whole.
+void Suspend(TerminalState& s) {
+  GiveBack(s);
+  // A description shared with the shell is not left without blocking.
+  if (s.output.flagsChanged) fcntl(s.out, F_SETFL, s.output.flagsFound);
+  SignalPipe::suspend();
+  if (s.output.flagsChanged) fcntl(s.out, F_SETFL, s.output.flagsFound | O_NONBLOCK);
+  AwaitForeground(s.in);
+  if (tcgetattr(s.in, &s.found) == 0) UpdateFatalSignals(s.found);
+  Take(s);
+  SignalPipe::takeContinued();
+}
+
+// SIGCONT without a SIGTSTP of ours (SIGSTOP, say): whatever changed the
+// terminal meanwhile, it is taken again and the screen drawn whole.
+void Resume(TerminalState& s) {
+  AwaitForeground(s.in);
+  Take(s);
+}
+
+// ---- the input -------------------------------------------------------------
+
+// Reads what the keyboard has sent, without blocking, into the decoder, for
+// as long as the type-ahead has room; the stops and the hang-up are looked at
+// before every read, so that a flood cannot hold them up.
+void ReadInput(TerminalState& s) {
+  char bytes[ReadChunk];
+  while (WillRead(s) && !StopPending(s)) {
+    pollfd ready{s.in, POLLIN, 0};
+    int count = poll(&ready, 1, 0);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    if (!(ready.revents & POLLIN)) {
+      s.hungUp = true;  // POLLHUP, POLLERR or POLLNVAL with nothing left to read
+      return;
+    }
+    ssize_t got = read(s.in, bytes, std::min(sizeof bytes, s.decoder.room()));
+    if (got > 0) {
+      s.decoder.feed(std::string_view(bytes, static_cast<std::size_t>(got)), std::chrono::steady_clock::now());
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      s.hungUp = true;  // end of input, or EIO after a hang-up
+    }
+  }
+}
+
+// Everything the keyboard calls look after before they answer: the input, the
+// stops, a suspension, a resize and the bell.  Throws Stop when the run is to
+// end.  Inside a write (a wait for room) it only reads and stops: the frame
+// being written comes first, the repaint and the bell after it.
+void Service(TerminalState& s) {
+  SignalPipe::drain();
+  ReadInput(s);
+  s.decoder.expire(std::chrono::steady_clock::now());
+  if (int status = SignalPipe::stopStatus(); status != 0) throw Stop{status};
+  if (s.decoder.interrupted()) throw Stop{CtrlCStatus};
+  if (s.hungUp) throw Stop{HangUpStatus};
+  if (SignalPipe::takeSuspendRequest()) Suspend(s);
+  if (SignalPipe::takeContinued()) Resume(s);
+  if (s.writing) return;
+  if (SignalPipe::takeResized()) {
+    QuerySize(s);
+    s.repaintDue = true;
+  }
+  if (s.repaintDue) Repaint(s);
+  if (s.bellsDue.load() != 0) {
+    s.frame.clear();
+    AppendBell(s, s.frame);
+    WriteAll(s, s.frame);
+  }
+}
+
+// Sleeps in the kernel until the keyboard (while it is read) or the self-pipe
+// has something, or the steady clock reaches `until`.
+void Sleep(TerminalState& s, SteadyTime until) {
+  auto left = until - std::chrono::steady_clock::now();
+  if (left <= SteadyTime::duration::zero()) return;
+  auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+  std::array<pollfd, 2> ready{{{WillRead(s) ? s.in : -1, POLLIN, 0}, {SignalPipe::wakeDescriptor(), POLLIN, 0}}};
+  ppoll(ready.data(), ready.size(), &timeout, nullptr);  // a descriptor of -1 is passed over
+}
+
+}  // namespace
+
+struct PosixTerminal::State : TerminalState {};
+
+// ---- lifecycle -------------------------------------------------------------
+
+PosixTerminal::PosixTerminal(int inputFd, int outputFd, Taking taking) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  if (!isatty(inputFd) || !isatty(outputFd)) throw Stop{UsageStatus};
+  AwaitForeground(inputFd);
+  if (tcgetattr(inputFd, &s.found) != 0) throw Stop{UsageStatus};
+  s.in = inputFd;
+  s.output = OpenOutput(outputFd);
+  s.out = s.output.fd;
+  s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;
+  s.options.glyphs = LocaleIsUtf8() ? GlyphStyle::Utf8 : GlyphStyle::Ascii;
+  s.options.backColourErase = TermErasesInColour();
+  s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8);
+
+  SetStopService({[](void* context) {
+                     auto& state = *static_cast<TerminalState*>(context);
+                     Service(state);
+                     return WillRead(state) ? state.in : -1;
+                   },
+                   &s});
+  if (taking == Taking::Now) take();
+}
+
+void PosixTerminal::take() {
+  State& s = *state_;
+  if (s.taken) return;
+  s.taken = true;
+  ArmFatalSignals(s.in, s.out, s.found, FatalRestoreBytes, s.output.flagsChanged ? s.output.flagsFound : -1);
+  Take(s);
+  SignalPipe::takeContinued();  // a wait for the foreground is over
+}
+
+PosixTerminal::~PosixTerminal() {
+  restore();
+  SetStopService({});
+  CloseOutput(state_->output);
+}
+
+void PosixTerminal::restore() {
+  State& s = *state_;
+  if (s.restored) return;
+  s.restored = true;
+  if (!s.taken) return;
+  GiveBack(s);
+  DisarmFatalSignals();
 }
 
 // ---- the screen ------------------------------------------------------------
@@ -256,6 +356,10 @@ void PosixTerminal::present(const Screen& screen, CursorState cursor) {
   if (s.hungUp || s.restored) return;
   if (SignalPipe::takeResized()) {
     QuerySize(s);
+    s.repaintDue = true;
+  }
+  if (s.repaintDue) {
+    s.repaintDue = false;
     s.render.drawn = false;
   }
   s.frame.clear();

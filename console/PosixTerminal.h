@@ -11,10 +11,13 @@ namespace lf {
 
 class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
  public:
-  // Takes over the terminal on the two descriptors: raw mode, autowrap off,
-  // cursor hidden, handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH.
-  // Throws Stop{UsageStatus} when either descriptor is not a terminal.
-  PosixTerminal(int inputFd, int outputFd);
+  enum class Taking { Now, Later };
+  // Opens the terminal on the two descriptors: the handlers for SIGINT,
+  // SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP and SIGCONT, its settings as
+  // found, and with Taking::Now `take` at once.  Started in the background, it
+  // first waits stopped until it is in the foreground.  Throws Stop{UsageStatus} when
+  // either descriptor is not a terminal.
+  PosixTerminal(int inputFd, int outputFd, Taking taking = Taking::Now);
   // Restores the terminal if `restore` has not been called.
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
@@ -26,8 +29,15 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
   void start(int frequency, std::chrono::nanoseconds duration) override;
   void silent() override;
 
-  // Gives the terminal back: attributes reset, autowrap and cursor on, the
-  // cursor at the console's cursor position, termios as found.  Idempotent.
+  // Takes over the terminal: raw mode, autowrap off, cursor hidden, and the
+  // handlers of the faults.  Whatever can fail at the start of a run is
+  // started before this.  Idempotent.
+  void take();
+
+  // Gives the terminal back, if it was taken: termios as found, then
+  // attributes reset, autowrap and cursor on, the cursor at the console's
+  // cursor position, for as long as a short bound lets a terminal that does
+  // not read take them.  Idempotent; never throws.
   void restore();
 
  private:

@@ -1,9 +1,12 @@
 // The signal handlers and the self-pipe: the one place of the program that
-// installs a signal handler for the terminal's sake.
+// handles the signals that end the run or change its terminal (the faults
+// have FatalSignals.cpp).
 #include "console/SignalPipe.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,18 +21,22 @@ namespace lf {
 namespace {
 
 // clang-format off
-// The signals that end the run or repaint it, and the exit status of each.
+// The signals that end the run or change its terminal, and what each asks.
+enum class Asks { End, Resize, Suspend, Continue };
 struct HandledSignal {
   int number;
-  int exitStatus;  // 0: not an end of the run
+  Asks asks;
+  int exitStatus;  // of an end of the run
 };
-constexpr std::array<HandledSignal, 5> HandledSignals = {{
-  // signal    exit status
-  { SIGINT,    CtrlCStatus     },
-  { SIGTERM,   TerminateStatus },
-  { SIGHUP,    HangUpStatus    },
-  { SIGQUIT,   QuitStatus      },
-  { SIGWINCH,  0               },
+constexpr std::array<HandledSignal, 7> HandledSignals = {{
+  // signal    asks               exit status
+  { SIGINT,    Asks::End,         CtrlCStatus     },
+  { SIGTERM,   Asks::End,         TerminateStatus },
+  { SIGHUP,    Asks::End,         HangUpStatus    },
+  { SIGQUIT,   Asks::End,         QuitStatus      },
+  { SIGWINCH,  Asks::Resize,      0               },
+  { SIGTSTP,   Asks::Suspend,     0               },
+  { SIGCONT,   Asks::Continue,    0               },
 }};
 // clang-format on
 
@@ -37,6 +44,11 @@ constexpr std::array<HandledSignal, 5> HandledSignals = {{
 std::atomic<bool> armed{false};
 std::atomic<int> requestedStatus{0};  // the exit status a signal asked for, 0 for none
 std::atomic<bool> resized{false};     // SIGWINCH since the last look at the size
+std::atomic<bool> suspendAsked{false};  // SIGTSTP not yet acted on
+std::atomic<bool> continued{false};   // SIGCONT not yet acted on
+std::atomic<unsigned> wakes{0};       // wake() calls so far, counted after the byte is written
+unsigned wakesDrained = 0;            // the count at the last drain (program thread only)
+struct sigaction handling {};         // the action installed for each handled signal
 std::atomic<int> wakeRead{-1};        // the self-pipe: read end polled,
 std::atomic<int> wakeWrite{-1};       // write end poked
 StopService stopService;              // the terminal's, while it is taken
@@ -47,11 +59,15 @@ extern "C" void OnSignal(int number) {
   const int savedErrno = errno;
   for (const HandledSignal& handled : HandledSignals) {
     if (handled.number != number) continue;
-    if (handled.exitStatus == 0) {
-      resized = true;
-    } else {
-      int none = 0;
-      requestedStatus.compare_exchange_strong(none, handled.exitStatus);  // the first one decides
+    switch (handled.asks) {
+      case Asks::End: {
+        int none = 0;
+        requestedStatus.compare_exchange_strong(none, handled.exitStatus);  // the first one decides
+        break;
+      }
+      case Asks::Resize: resized = true; break;
+      case Asks::Suspend: suspendAsked = true; break;
+      case Asks::Continue: continued = true; break;
     }
   }
   SignalPipe::wake();
@@ -63,7 +79,8 @@ extern "C" void OnSignal(int number) {
 SignalPipe::SignalPipe() {
   if (armed.exchange(true)) throw std::logic_error("a terminal is already taken");
   requestedStatus = 0;
-  resized = false;
+  resized = suspendAsked = continued = false;
+  wakesDrained = wakes.load();
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
     wakeRead = ends[0];
@@ -71,7 +88,8 @@ SignalPipe::SignalPipe() {
   }
   // Without a pipe a signal still interrupts a poll, since no handler asks
   // for a restart of poll(2).
-  struct sigaction action {};
+  struct sigaction& action = handling;
+  action = {};
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
@@ -100,13 +118,35 @@ int SignalPipe::stopStatus() { return requestedStatus.load(); }
 
 bool SignalPipe::takeResized() { return resized.exchange(false); }
 
+bool SignalPipe::takeSuspendRequest() { return suspendAsked.exchange(false); }
+
+bool SignalPipe::takeContinued() { return continued.exchange(false); }
+
+void SignalPipe::suspend() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGTSTP, &byDefault, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  if (armed) sigaction(SIGTSTP, &handling, nullptr);
+}
+
 int SignalPipe::wakeDescriptor() { return wakeRead.load(); }
 
+// Reads the pipe only when a wake-up came since the last drain, so that the
+// keyboard calls of a flood of type-ahead cost no system call each.
 void SignalPipe::drain() {
+  const unsigned count = wakes.load();
+  if (count == wakesDrained) return;
   char bytes[64];
   const int fd = wakeRead.load();
   while (fd >= 0 && read(fd, bytes, sizeof bytes) > 0) {
   }
+  wakesDrained = count;
 }
 
 void SignalPipe::wake() {
@@ -114,6 +154,7 @@ void SignalPipe::wake() {
   if (fd < 0) return;
   char byte = 0;
   [[maybe_unused]] ssize_t written = write(fd, &byte, 1);  // a full pipe already wakes
+  wakes.fetch_add(1);
 }
 
 void SetStopService(StopService service) { stopService = service; }
@@ -131,6 +172,24 @@ void AwaitDescriptor(int fd, short events) {
     const int count = poll(ready, 3, -1);
     if (count < 0 && errno != EINTR) return;
     if (ready[0].revents != 0) return;
+  }
+}
+
+void AwaitDeadline(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  for (;;) {
+    int keys = -1;
+    if (stopService.service != nullptr) {
+      keys = stopService.service(stopService.context);
+    } else if (int status = SignalPipe::stopStatus(); status != 0) {
+      throw Stop{status};
+    }
+    const auto left = deadline - steady_clock::now();
+    if (left <= steady_clock::duration::zero()) return;
+    const auto nanoseconds = duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+    pollfd ready[2] = {{SignalPipe::wakeDescriptor(), POLLIN, 0}, {keys, POLLIN, 0}};
+    ppoll(ready, 2, &timeout, nullptr);
   }
 }
 

@@ -21,8 +21,13 @@ nanoseconds ToneDuration(double ticks) {
   return nanoseconds(std::llround(units * 1e9 / (UnitsPerTick * TicksPerSecond)));
 }
 
-SoundQueue::SoundQueue(Clock& clock, Speaker& speaker)
-    : clock_(clock), speaker_(speaker), player_([this] { play(); }) {}
+SoundQueue::SoundQueue(Clock& clock, Speaker& speaker) : clock_(clock), speaker_(speaker) {
+  try {
+    player_ = std::thread([this] { play(); });
+  } catch (const std::system_error& refusal) {
+    playerMissing_ = refusal.code();
+  }
+}
 
 SoundQueue::~SoundQueue() {
   {
@@ -30,11 +35,12 @@ SoundQueue::~SoundQueue() {
     stopping_ = true;
   }
   wake_.notify_all();
-  player_.join();
+  if (player_.joinable()) player_.join();
   if (sounding_) speaker_.silent();
 }
 
 void SoundQueue::add(int frequency, nanoseconds duration) {
+  if (playerMissing_) return;
   std::unique_lock lock(mutex_);
   for (;;) {
     const SteadyTime now = clock_.steadyNow();

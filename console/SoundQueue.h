@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "console/Platform.h"
@@ -30,6 +31,9 @@ std::chrono::nanoseconds ToneDuration(double ticks);
 
 class SoundQueue {
  public:
+  // Starts the player thread.  When the system refuses a thread (no process
+  // left under RLIMIT_NPROC, no room for its stack) the queue goes on without
+  // one and stays silent: every tone is dropped and `playerMissing` says why.
   SoundQueue(Clock& clock, Speaker& speaker);
   // Stops the player at once, silencing the speaker if a tone is sounding;
   // call `drain` first for the queued tones to be heard.
@@ -47,6 +51,9 @@ class SoundQueue {
   // (the present moment when nothing is queued).
   int waiting();
   SteadyTime endOfSound();
+
+  // Why no player thread could be started; empty while tones play.
+  std::error_code playerMissing() const { return playerMissing_; }
 
  private:
   struct Tone {
@@ -71,6 +78,7 @@ class SoundQueue {
   SteadyTime soundingUntil_{};     // end of the last tone whose start was told
   SteadyTime lastEnd_{};           // end of the last queued tone
   bool stopping_ = false;
+  std::error_code playerMissing_;  // the thread's refusal, if it was refused
   std::thread player_;             // started last, joined in the destructor
 };
 

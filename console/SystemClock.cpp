@@ -1,9 +1,11 @@
 // The machine's clock: the local time of day from the real-time clock and the
 // time zone, and the steady clock for everything that measures time passing.
+// Its sleeps answer the signals and the keyboard's stops (SignalPipe.h).
 #include "console/SystemClock.h"
 
 #include <ctime>
-#include <thread>
+
+#include "console/SignalPipe.h"
 
 namespace lf {
 
@@ -30,7 +32,9 @@ struct MachineClock final : Clock {
 
   SteadyTime steadyNow() override { return std::chrono::steady_clock::now(); }
 
-  void sleepUntil(SteadyTime deadline) override { std::this_thread::sleep_until(deadline); }
+  // The pauses of the dialogue and the waits on a full tone queue end on a
+  // stop from outside as the key waits do.
+  void sleepUntil(SteadyTime deadline) override { AwaitDeadline(deadline); }
 };
 
 }  // namespace

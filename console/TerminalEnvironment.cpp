@@ -1,9 +1,11 @@
-// The terminal types that cannot show the program, and the locale's character
-// set.  Both are read from the environment alone, before anything is sent.
+// What the environment says of the terminal before the program touches it:
+// the types that cannot show the program, the locale's character set and
+// the family TERM names.  See TerminalEnvironment.h.
 #include "console/TerminalEnvironment.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace lf {
@@ -44,6 +46,22 @@ bool LocaleIsUtf8() {
       if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
     return text.find("utf8") != std::string::npos;
   }
+  return false;
+}
+
+bool TermIsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "linux";
+}
+
+bool TermErasesInColour() {
+  static constexpr std::string_view Families[] = {"xterm", "linux", "rxvt", "vte", "gnome", "konsole",
+                                                  "alacritty", "kitty", "foot", "putty", "wezterm", "ansi"};
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  const std::string_view name(term);
+  for (std::string_view family : Families)
+    if (name.substr(0, family.size()) == family) return true;
   return false;
 }
 

@@ -1,5 +1,6 @@
 // What the environment says about the terminal before the program touches
-// it: whether it can draw the screen at all, and whether it speaks UTF-8.
+// it: whether it can draw the screen at all, whether it speaks UTF-8, and the
+// family TERM names.
 #pragma once
 
 #include <string>
@@ -14,5 +15,13 @@ std::string TerminalRefusal(const char* term);
 // Whether the locale that governs characters (LC_ALL, else LC_CTYPE, else
 // LANG) names UTF-8.
 bool LocaleIsUtf8();
+
+// Whether TERM names the Linux console, whose bell can be tuned.
+bool TermIsLinuxConsole();
+
+// Whether the terminal erases in the current background colour.  The common
+// emulators and the Linux console do; screen and tmux entries do not promise
+// it, and an unknown terminal is not trusted with it.
+bool TermErasesInColour();
 
 }  // namespace lf

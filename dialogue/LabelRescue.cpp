@@ -18,6 +18,7 @@
 
 #include "console/Console.h"
 #include "console/WholeFiles.h"
+#include "dialogue/StandardOutput.h"
 #include "menufile/LabelsFile.h"
 
 namespace lf {
@@ -73,17 +74,17 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, b
   const std::string what = typed == labels.size()
                                ? std::to_string(typed) + (typed == 1 ? " label" : " labels")
                                : std::to_string(typed) + " of " + std::to_string(labels.size()) + " labels";
-  if (midLine) std::fputc('\n', stderr);
+  if (midLine) TellShell(stderr, "\n");
   if (error != 0) {
-    std::fprintf(stderr, "lanternforge: the %s typed could not be kept: %s: %s\n", what.c_str(), name.c_str(),
-                 std::strerror(error));
+    TellShell(stderr, "lanternforge: the " + what + " typed could not be kept: " + name + ": " + std::strerror(error) +
+                          "\n");
     return;
   }
   std::string command = "lanternforge --labels " + ShellWord(name);
   if (NamesForTheCommand(state))
     command += " --ascii " + ShellWord(state.asciiName) + " --ansi " + ShellWord(state.ansiName);
-  std::fprintf(stderr, "lanternforge: %s kept in %s%s; to build the menu: %s\n", what.c_str(), name.c_str(),
-               halfTyped ? " (the last one half typed)" : "", command.c_str());
+  TellShell(stderr, "lanternforge: " + what + " kept in " + name + (halfTyped ? " (the last one half typed)" : "") +
+                        "; to build the menu: " + command + "\n");
 }
 
 }  // namespace lf

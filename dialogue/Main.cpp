@@ -3,7 +3,10 @@
 // told of it.
 #include <csignal>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "console/Console.h"
@@ -52,39 +55,63 @@ constexpr const char* UsageText =
 
 // Tones still queued, the screen, the open files and the terminal: given back
 // in this order at the end of every run.  An interruption while the tones
-// drain only cuts the tones short.
+// drain only cuts the tones short (a stop that ended the run drops them); no
+// memory for the last frame only leaves it undrawn.
 void EndOfRun(lf::Console& console, lf::TextFiles& files, lf::PosixTerminal& terminal) {
   try {
     console.drainTones();
     console.flush();
   } catch (const lf::Stop&) {
   } catch (const lf::Failure&) {
+  } catch (const std::bad_alloc&) {
   }
   files.closeAll();
   terminal.restore();
 }
 
+// Said once the terminal is given back: a run without its tone thread.
+void ReportMissingTones(const lf::Console& console) {
+  if (const std::error_code refusal = console.tonesMissing())
+    lf::TellShell(stderr,
+                  "lanternforge: the run had no sound: the system refused its tone thread (" + refusal.message() + ")\n");
+}
+
+// How long the lines for the shell may wait for a terminal that does not read:
+// as the bytes that give the terminal back, the shorter time after a stop.
+std::chrono::milliseconds ShellLineBound(int status) {
+  const bool stopped = status != lf::SavedStatus && status != lf::ErrorTrapStatus;
+  return std::chrono::milliseconds(stopped ? 40 : 500);
+}
+
 // Names reach the file system in UTF-8 where the terminal types in UTF-8.
 int Run() {
   try {
-    lf::PosixTerminal terminal(0, 1);
+    // The console (with its tone thread) is made before the terminal is taken.
+    lf::PosixTerminal terminal(0, 1, lf::PosixTerminal::Taking::Later);
     const bool utf8 = lf::LocaleIsUtf8();
     lf::WatchedFiles watched(lf::PosixFileSystem());
     lf::Utf8FileNames utf8Names(watched);
     lf::FileSystem& fileSystem = utf8 ? static_cast<lf::FileSystem&>(utf8Names) : watched;
     lf::TextFiles files(fileSystem);
     lf::Console console(terminal, terminal, lf::SystemClock(), terminal);
+    terminal.take();
     lf::RunState state;
     const int status = lf::Program(console, files, state);
     EndOfRun(console, files, terminal);
+    lf::BoundShellLines(std::chrono::steady_clock::now() + ShellLineBound(status));
     lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
     // The shell's prompt already stands on a fresh line.
     if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), false);
+    ReportMissingTones(console);
     return status;
   } catch (const lf::Stop& stop) {
     if (stop.exitStatus == lf::UsageStatus)
       std::fputs("lanternforge: standard input and output must be a terminal\n", stderr);
     return stop.exitStatus;
+  } catch (const std::exception& unexpected) {
+    // Caught here, so that the terminal above was given back on the way out.
+    std::fprintf(stderr, "lanternforge: %s\n", unexpected.what());
+    return lf::ErrorTrapStatus;
   }
 }
 

@@ -140,8 +140,7 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
 // complaint when it cannot be written.
 void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
                   const WatchedFiles& watched, bool utf8) {
-  std::fputs(FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()).c_str(), stdout);
-  std::fflush(stdout);
+  TellShell(stdout, FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()));
   if (exitStatus == SavedStatus) {
     const SavedFile ascii = OnDisk(state.asciiName, fileSystem, utf8);
     const SavedFile ansi = OnDisk(state.ansiName, fileSystem, utf8);
@@ -153,8 +152,7 @@ void TellTheShell(int exitStatus, const RunState& state, const Console& console,
     // created is the ASCII name, one refused after it the ANSI name.
     const TrapReport report{state.errorCode, state.errorAddress, watched.outputRefusal(), watched.appendRefusal(),
                             watched.created() == 0 ? state.asciiName : state.ansiName};
-    std::fputs(FailureLine(report, utf8).c_str(), stderr);
-    std::fflush(stderr);
+    TellShell(stderr, FailureLine(report, utf8));
   }
 }
 

@@ -1,15 +1,29 @@
 // Results on standard output, with the failure of the write itself reported
-// as GNU tools report it: `lanternforge --help >/dev/full` must not succeed
-// silently.
+// as GNU tools report it (`lanternforge --help >/dev/full` must not succeed
+// silently), and the lines a dialogue run leaves the shell, which must not
+// hold up the end of the run on a terminal that no longer reads.
 #pragma once
 
+#include <cstdio>
 #include <string_view>
+
+#include "console/Platform.h"
 
 namespace lf {
 
 // Writes `text` to standard output and flushes it.  When any of it cannot be
 // written, says so in one line on standard error, naming the system's reason,
-// and returns false.
+// and returns false.  Once BoundShellLines was called, as TellShell.
 bool PrintOnStandardOutput(std::string_view text);
+
+// From now on, TellShell gives up on a terminal at `deadline`.
+void BoundShellLines(SteadyTime deadline);
+
+// Writes `text` to `stream` (standard output or standard error).  A stream
+// that is a terminal is written, once BoundShellLines was called, through a
+// description of its own that never blocks, and what it has not taken by the
+// deadline is dropped; a file or a pipe is written as usual.  False when not
+// all of `text` was written.
+bool TellShell(std::FILE* stream, std::string_view text);
 
 }  // namespace lf

@@ -12,13 +12,20 @@
 // - nothing stays stuck: `expire` at or after the deadline settles it, and
 //   once the input has ended and SequenceTimeout has passed the decoder holds
 //   nothing unfinished and no key;
+// - fed no more than `room` bytes at a time, the type-ahead never holds more
+//   than TypeAheadBytes of keys;
+// - a control string (OSC, DCS, APC, PM, SOS) whose body is a piece, and a
+//   mouse report whose values are its bytes, yield no key, and the key typed
+//   after them comes out as itself;
 // - a key split across reads comes out as if it had been read whole, as long
 //   as the pieces follow each other faster than EscapeTimeout.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/KeyDecoder.h"
@@ -81,6 +88,55 @@ void CheckSettled(lf::KeyDecoder& decoder, lf::SteadyTime lastRead, std::vector<
   if (decoder.hasKey()) Broken("a key left after all were taken");
 }
 
+// A decoder whose type-ahead is full of letters but for the room of a few
+// hundred bytes of input; made once, copied for each input.
+const lf::KeyDecoder& NearlyFull(bool utf8) {
+  static const lf::KeyDecoder full[2] = {[] {
+                                           lf::KeyDecoder d(false);
+                                           while (d.room() > 300) d.feed(std::string(d.room() - 300, 'a'), {});
+                                           return d;
+                                         }(),
+                                         [] {
+                                           lf::KeyDecoder d(true);
+                                           while (d.room() > 300) d.feed(std::string(d.room() - 300, 'a'), {});
+                                           return d;
+                                         }()};
+  return full[utf8 ? 1 : 0];
+}
+
+// A piece as the body of a control string: the bytes that end or cancel one
+// (BEL, ESC, CAN, SUB) and Ctrl-C, which interrupts inside one too, left out.
+std::string StringBody(const std::string& bytes) {
+  std::string body;
+  for (char c : bytes)
+    if (c != '\x07' && c != '\x1b' && c != '\x18' && c != '\x1a' && c != '\x03') body.push_back(c);
+  return body;
+}
+
+// What the terminal sends of itself, built around a piece: each must yield no
+// key, so that the "q" behind it is the only one.
+void CheckReportsYieldNoKey(bool utf8, const std::string& bytes, lf::SteadyTime now) {
+  const std::string body = StringBody(bytes);
+  std::string reports[] = {
+      "\x1b]" + body + "\x07", "\x1b]" + body + "\x1b\\", "\x1bP" + body + "\x1b\\",
+      "\x1b_" + body + "\x1b\\", "\x1b^" + body + "\x1b\\", "\x1bX" + body + "\x1b\\",
+      "\x1b[M" + std::string(bytes.size() >= 3 ? bytes.substr(0, 3) : "   "),
+  };
+  // A mouse value that is a UTF-8 lead byte takes the byte after it too.
+  const bool mouseWhole = !utf8 || bytes.size() < 3 || [&] {
+    for (unsigned char c : bytes.substr(0, 3))
+      if (c >= 0xC2 && c <= 0xDF) return false;
+    return true;
+  }();
+  for (const std::string& report : reports) {
+    if (report.rfind("\x1b[M", 0) == 0 && !mouseWhole) continue;
+    lf::KeyDecoder decoder(utf8);
+    decoder.feed(report + "q", now);
+    if (decoder.interrupted()) Broken("a report interrupted");
+    if (decoder.takeKey() != "q" || decoder.hasKey()) Broken("a control string or mouse report yielded a key");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,6 +165,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Piece& piece : pieces) bytes += piece.bytes.size();
     CheckSettled(decoder, now, keys);
     if (keys.size() > bytes) Broken("more keys than bytes");
+  }
+
+  // Fed only what it has room for, the type-ahead keeps its bound: a
+  // type-ahead nearly full of plain letters is given the input over and over.
+  {
+    lf::KeyDecoder decoder = NearlyFull(utf8);
+    lf::SteadyTime now = start;
+    std::string flood;
+    for (const Piece& piece : pieces) flood += piece.bytes;
+    for (int round = 0; round < 64 && !flood.empty() && decoder.room() > 0; ++round) {
+      decoder.feed(std::string_view(flood).substr(0, decoder.room()), now);
+      if (decoder.waitingBytes() > lf::TypeAheadBytes) Broken("the type-ahead passed its bound");
+    }
+    decoder.expire(now + lf::SequenceTimeout);
+    if (decoder.waitingBytes() > lf::TypeAheadBytes) Broken("the type-ahead passed its bound");
+    for (const Piece& piece : pieces) CheckReportsYieldNoKey(utf8, piece.bytes, now);
   }
 
   // Split keys: the same bytes in the same pieces, each piece hard on the heels

@@ -141,6 +141,22 @@ const DecoderCase Utf8Cases[] = {
   {"unfinished dropped",   {{0, "\x1b[1;"}},                  100, {}},
   {"then keys again",      {{0, "\x1b["}, {100, ""}, {150, "A"}}, -1, {"A"}},
   {"bracketed paste",      {{0, "\x1b[200~qr\x1b[201~"}},     -1, {"q", "r"}},
+  // what the terminal sends of itself: strings and mouse reports go whole
+  {"title, BEL",           {{0, "\x1b]0;a title\x07" "q"}},    -1, {"q"}},
+  {"colour report, ST",    {{0, "\x1b]11;rgb:0/0/0\x1b\\" "r"}}, -1, {"r"}},
+  {"DCS, APC, PM, SOS",    {{0, "\x1bP1$r0m\x1b\\\x1b_G;OK\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\" "s"}}, -1, {"s"}},
+  {"string across reads",  {{0, "\x1b]2;ti"}, {5, "tle"}, {9, "\x07t"}}, -1, {"t"}},
+  {"string with UTF-8",    {{0, "\x1b]0;\xc3\xa9t\xc3\xa9\x07" "u"}}, -1, {"u"}},
+  {"string cancelled",     {{0, "\x1b]0;ab\x18" "v"}},        -1, {"v"}},
+  {"Esc ends a string",    {{0, "\x1b]0;ab\x1b[A"}},          -1, {Scan(72)}},
+  {"string unfinished",    {{0, "\x1b]0;abc"}},               100, {}},
+  {"Alt-] alone",          {{0, "\x1b]"}},                    100, {"\x1b", "]"}},
+  {"X10 mouse",            {{0, "\x1b[M !!" "w"}},             -1, {"w"}},
+  {"X10 mouse, high byte", {{0, "\x1b[M#\xff\x30" "x"}},       -1, {"x"}},
+  {"mouse, UTF-8 column",  {{0, "\x1b[M \xc4\x80!" "y"}},      -1, {"y"}},
+  {"SGR mouse",            {{0, "\x1b[<0;10;5M\x1b[<0;10;5m" "z"}}, -1, {"z"}},
+  {"highlight tracking",   {{0, "\x1b[t!!\x1b[T!!!!!!" "1"}},  -1, {"1"}},
+  {"mouse unfinished",     {{0, "\x1b[M "}},                  100, {}},
 };
 
 const DecoderCase SingleByteCases[] = {
@@ -186,6 +202,37 @@ TEST(KeyDecoder, CtrlCIsNoKeyButInterrupts) {
   inSequence.feed("\x1b[1\x03", SteadyTime{});
   EXPECT_TRUE(inSequence.interrupted());
   EXPECT_FALSE(inSequence.hasKey());
+}
+
+// A Ctrl-C inside a string still interrupts: no string hides it.
+TEST(KeyDecoder, CtrlCInsideAStringInterrupts) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b]0;title\x03" "a", SteadyTime{});
+  EXPECT_TRUE(decoder.interrupted());
+  EXPECT_EQ(decoder.takeKey(), "a");
+}
+
+// The type-ahead never passes its bound when fed no more than `room` at a
+// time, whatever the bytes (here NUL, the key of two bytes each); it has room
+// again as keys are taken, and keeps them in order.
+TEST(KeyDecoder, TypeAheadStaysWithinItsBound) {
+  KeyDecoder decoder;
+  std::size_t fed = 0;
+  while (std::size_t room = decoder.room()) {
+    decoder.feed(std::string(room, '\0'), SteadyTime{});
+    fed += room;
+  }
+  EXPECT_GT(fed * 2, TypeAheadBytes - 16) << "the type-ahead filled far below its bound";
+  std::size_t keys = 0;
+  while (decoder.hasKey()) {
+    ASSERT_EQ(decoder.takeKey(), Scan(3));
+    ++keys;
+    if (keys == 100) {
+      EXPECT_GT(decoder.room(), 0u);
+    }
+  }
+  EXPECT_EQ(keys, fed);
+  EXPECT_EQ(decoder.room(), (TypeAheadBytes - 2) / 2);
 }
 
 TEST(KeyDecoder, DeadlineIsWhenPendingInputExpires) {

@@ -208,6 +208,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, PosixTerminalSignal,
                          ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
                                            SignalCase{SIGQUIT, 131}));
 
+// Nobody reads the terminal: a frame that finds no room waits, and a signal
+// from another thread ends that wait; the settings are then put back at once
+// although the restore's bytes find no room either.
+TEST(PosixTerminal, AFrameWithoutRoomEndsOnAStop) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave, pty.slave);
+  std::thread sender([] {
+    std::this_thread::sleep_for(200ms);
+    kill(getpid(), SIGTERM);
+  });
+  Screen screen;
+  try {
+    for (int frame = 0; frame < 100000; ++frame) {
+      for (Cell& cell : screen.cells) cell.character = static_cast<std::uint8_t>('a' + frame % 26);
+      terminal.present(screen, CursorState{});
+    }
+    ADD_FAILURE() << "the frames all found room";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 143);
+  }
+  sender.join();
+  const auto start = std::chrono::steady_clock::now();
+  terminal.restore();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_TRUE(SameSettings(after, pty.found));
+}
+
 // Started under nohup: the hang-up signal stays ignored.
 TEST(PosixTerminal, SignalIgnoredAtStartStaysIgnored) {
   struct sigaction ignore {}, before {};

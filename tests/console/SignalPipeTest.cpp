@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "console/Failure.h"
@@ -81,6 +82,48 @@ TEST(SignalPipe, FirstStoppingSignalDecidesAndResizeIsNoStop) {
   raise(SIGHUP);
   raise(SIGTERM);
   EXPECT_EQ(SignalPipe::stopStatus(), 129);
+}
+
+// SIGTSTP and SIGCONT are news for the terminal, not stops.
+TEST(SignalPipe, SuspendAndContinueAreToldOnceAndStopNothing) {
+  SignalPipe pipe;
+  raise(SIGTSTP);
+  raise(SIGCONT);
+  EXPECT_EQ(SignalPipe::stopStatus(), 0);
+  EXPECT_TRUE(SignalPipe::takeSuspendRequest());
+  EXPECT_FALSE(SignalPipe::takeSuspendRequest());
+  EXPECT_TRUE(SignalPipe::takeContinued());
+  EXPECT_FALSE(SignalPipe::takeContinued());
+}
+
+TEST(AwaitDeadline, ReturnsAtTheDeadline) {
+  SignalPipe pipe;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  AwaitDeadline(deadline);
+  EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+}
+
+// A pause, a wait on a full tone queue: a signal from another process ends it
+// long before its deadline.
+TEST(AwaitDeadline, StopEndsTheWait) {
+  SignalPipe pipe;
+  const pid_t self = getpid();
+  const pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    usleep(50000);
+    kill(self, SIGTERM);
+    _exit(0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  try {
+    AwaitDeadline(deadline);
+    ADD_FAILURE() << "the wait ran to its deadline";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.exitStatus, 143);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+  waitpid(sender, nullptr, 0);
 }
 
 TEST(AwaitDescriptor, ReturnsWhenTheDescriptorIsReady) {

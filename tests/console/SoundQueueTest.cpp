@@ -1,7 +1,14 @@
 // The tones: the duration units, the range checks, the schedule of the sound
 // queue on the virtual clock (return at once, the wait on a full queue, the
-// drain) and the speaker's events, and the player thread on the real clock.
+// drain) and the speaker's events, the player thread on the real clock, and
+// a queue the system refused its player thread.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "console/SoundQueue.h"
@@ -177,6 +184,46 @@ TEST(SoundQueueTest, PlayerThreadReportsOnTheRealClock) {
   EXPECT_EQ(events[2].frequency, 301);
   EXPECT_EQ(events[3].kind, SpeakerEvent::Silent);
   for (int i = 1; i < 4; ++i) EXPECT_LE(events[i - 1].at, events[i].at);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;  // it needs the whole address space
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// The size of this process's address space, in bytes.
+rlim_t AddressSpaceBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::stoll(line.substr(7))) * 1024;
+  return 0;
+}
+
+// The system refuses the player thread (its stack of some megabytes does not
+// fit in what is left of the address space): the queue is made all the same,
+// says why it has no player, and drops its tones at once.  Tried in a child
+// process, whose limits the test's threads do not share.
+TEST(SoundQueueTest, WithoutAPlayerThreadTheQueueIsSilent) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs the whole address space";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FakeClock clock;
+    FakeSpeaker speaker(clock);
+    const rlim_t room = AddressSpaceBytes() + (1u << 20);
+    const rlimit space{room, room};
+    if (room == (1u << 20) || setrlimit(RLIMIT_AS, &space) != 0) _exit(2);
+    SoundQueue queue(clock, speaker);
+    if (!queue.playerMissing()) _exit(3);
+    for (int tone = 0; tone < 100; ++tone) queue.add(300, 1s);  // more than the queue holds
+    queue.drain();
+    _exit(clock.elapsed() == 0ns && speaker.events().empty() && queue.waiting() == 0 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limits, 3: a player all the same, 4: tones kept";
 }
 
 }  // namespace

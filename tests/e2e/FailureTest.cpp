@@ -333,9 +333,11 @@ TEST_P(FailingSave, EndsOnTheErrorScreenAndLogsWhatItCan) {
   if (failure.asNobody || failure.prepare == PlantedAnsiLink || failure.prepare == PlantedLogLink) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as user " << Nobody;
   }
+  TempDir binary;  // where that user can reach the program, wherever the build lies
   if (failure.asNobody) {
     ASSERT_EQ(chown(dir.path.c_str(), Nobody, Nobody), 0);
     options.uid = options.gid = Nobody;
+    options.argv[0] = pty::ReachableCopy(LF_BINARY, binary.path);
   }
   if (failure.earlierMenus) WriteEarlierMenus(dir.path);
   ASSERT_NO_FATAL_FAILURE(failure.prepare(dir.path, options));

@@ -36,7 +36,7 @@ using pty::ScreenCell;
 
 using pty::Palette;
 
-const Session TypeSix{6, "27-30", "27", 27};
+const Session TypeSix{6, "27-30", "30", 30};
 
 // ---- what reaches the terminal ---------------------------------------------
 
@@ -419,6 +419,9 @@ const EscapeSequence EscapeSequences[] = {
   { "ESC [ garbage",             "\x1b[;?>=< !\"#$%&'()*+,-./~",           "",   true  },
   { "bare ESC [ then Right",     "\x1b[\x1b[C",                            "E",  false },
   { "lone Esc",                  "\x1b",                                   "X",  true  },
+  { "terminal strings",          "\x1b]0;title\x07\x1b]11;rgb:0000/0000/0000\x1b\\"
+                                 "\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\\x1b^private\x1b\\",     "",   true  },
+  { "mouse reports",             "\x1b[M !!\x1b[M#\xff\x30\x1b[<0;10;5M",       "",   true  },
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -73,6 +74,17 @@ std::string ResolveExecutable(const std::string& name) {
 std::ostream& operator<<(std::ostream& os, const ExitStatus& exit) {
   if (exit.signal != 0) return os << "killed by signal " << exit.signal;
   return os << "exit status " << exit.status;
+}
+
+std::string ReachableCopy(const std::string& binary, const std::filesystem::path& directory) {
+  namespace fs = std::filesystem;
+  const fs::path copy = directory / fs::path(binary).filename();
+  fs::copy_file(binary, copy, fs::copy_options::overwrite_existing);
+  const fs::perms everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(directory, everyone);
+  fs::permissions(copy, everyone);
+  return copy.string();
 }
 
 bool SameTermios(const termios& a, const termios& b) {
@@ -217,7 +229,12 @@ PtyProgram::~PtyProgram() {
 void PtyProgram::readLoop() {
   char bytes[8192];
   for (;;) {
-    pollfd ready[2] = {{master_, POLLIN, 0}, {wakeReader_[0], POLLIN, 0}};
+    bool stalled = false;
+    {
+      std::lock_guard lock(mutex_);
+      stalled = stalled_;
+    }
+    pollfd ready[2] = {{stalled ? -1 : master_, POLLIN, 0}, {wakeReader_[0], POLLIN, 0}};
     int count = poll(ready, 2, static_cast<int>(ReaderPoll.count()));
     ssize_t got = 0;
     if (count > 0 && (ready[0].revents & POLLIN)) got = read(master_, bytes, sizeof bytes);
@@ -274,6 +291,34 @@ void PtyProgram::send(std::string_view bytes) {
   }
 }
 
+std::size_t PtyProgram::sendFor(std::string_view bytes, std::chrono::milliseconds within) {
+  const auto deadline = Clock::now() + within;
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  std::size_t sent = 0;
+  while (sent < bytes.size() && master_ >= 0 && Clock::now() < deadline) {
+    const ssize_t written = write(master_, bytes.data() + sent, std::min<std::size_t>(bytes.size() - sent, 4096));
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd room{master_, POLLOUT, 0};
+      poll(&room, 1, 10);
+    } else {
+      break;
+    }
+  }
+  fcntl(master_, F_SETFL, flags);
+  return sent;
+}
+
+void PtyProgram::stallReader(bool stalled) {
+  {
+    std::lock_guard lock(mutex_);
+    stalled_ = stalled;
+  }
+  [[maybe_unused]] ssize_t written = write(wakeReader_[1], "x", 1);
+}
+
 void PtyProgram::resize(int rows, int columns) {
   {
     std::lock_guard lock(mutex_);
@@ -309,6 +354,7 @@ bool PtyProgram::running() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
   exit_ = WIFEXITED(status) ? ExitStatus::exited(WEXITSTATUS(status)) : ExitStatus::killed(WTERMSIG(status));
+  coreDumped_ = WIFSIGNALED(status) && WCOREDUMP(status);
   return false;
 }
 
@@ -433,6 +479,8 @@ std::size_t PtyProgram::outputSize() const {
 }
 
 // ---- the terminal's state --------------------------------------------------
+
+int PtyProgram::sharedStatusFlags() const { return fcntl(slave_, F_GETFL); }
 
 termios PtyProgram::currentTermios() const {
   termios now{};

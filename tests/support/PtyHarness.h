@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,15 @@ struct PtyOptions {
   // {{RLIMIT_FSIZE, 0}} or {{RLIMIT_NOFILE, 4}}.
   std::vector<std::pair<int, rlim_t>> limits;
 };
+
+// A user and group without rights to the test's files.
+constexpr int Nobody = 65534;
+
+// A copy of the program `binary` in `directory`, the directory and the copy
+// made readable and executable by every user, and the copy's path: a run as
+// another user cannot start a binary under a directory of mode 0700, which a
+// checkout may lie in (root's home, mktemp -d).
+std::string ReachableCopy(const std::string& binary, const std::filesystem::path& directory);
 
 // The options with `directory` as the program's working directory.
 inline PtyOptions InDirectory(const std::string& directory) {
@@ -122,6 +132,13 @@ class PtyProgram {
 
   // Types `bytes`, as the terminal would send them.
   void send(std::string_view bytes);
+  // Types as much of `bytes` as the terminal takes within `within` (a flood
+  // the program need not keep up with); how many bytes it took.
+  std::size_t sendFor(std::string_view bytes, std::chrono::milliseconds within);
+  // While stalled the harness reads none of the program's output, as a
+  // terminal that stopped reading: the kernel's buffer fills and the
+  // program's writes find no room.  Unstalled, it reads on.
+  void stallReader(bool stalled);
 
   // Waits until `condition` holds (it is tried after each piece of output and
   // every 50 ms) or `timeout` has passed; whether it held.
@@ -159,6 +176,8 @@ class PtyProgram {
   // if it still runs after `timeout`.
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout = DefaultTimeout);
   bool running();
+  // Whether the program, killed by a signal, left a core dump.
+  bool coreDumped() const { return coreDumped_; }
 
   // The terminal's state: whether the program left it as it found it.  The
   // harness keeps its own descriptor of the pty's slave side, so the termios
@@ -166,6 +185,10 @@ class PtyProgram {
   // hung-up terminal is gone, the kernel refuses to read its settings (EIO)
   // and currentTermios() gives all zeros; there is nothing left to restore.
   termios initialTermios() const { return initialTermios_; }
+  // The file status flags (fcntl F_GETFL) of the terminal's description the
+  // program was given, which the harness shares: a program must not leave
+  // O_NONBLOCK on it, or the shell after it would find its reads failing.
+  int sharedStatusFlags() const;
   termios currentTermios() const;
   // The last setting the program made of DEC private mode `mode` (7
   // autowrap, 25 cursor, 1049 alternate screen), or `unset` if it made none.
@@ -187,6 +210,7 @@ class PtyProgram {
   int slave_ = -1;  // kept open: the termios outlive the program
   termios initialTermios_{};
   std::optional<ExitStatus> exit_;
+  bool coreDumped_ = false;
 
   mutable std::mutex mutex_;          // guards everything below
   std::condition_variable changed_;   // new output, or the reader stopped
@@ -197,6 +221,7 @@ class PtyProgram {
   std::uint64_t idlePolls_ = 0;       // the reader's polls that found nothing to read
   std::uint64_t generation_ = 0;      // counts the pieces of output read
   bool stopReader_ = false;
+  bool stalled_ = false;
   int wakeReader_[2] = {-1, -1};
   std::thread reader_;
 };

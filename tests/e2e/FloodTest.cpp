@@ -1,0 +1,133 @@
+// Floods of input to the real program in a pseudo-terminal: megabytes pasted
+// into a label, and a sender that never lets up at each kind of prompt while
+// SIGTERM comes.  The type-ahead is bounded, so the memory stays flat
+// whatever arrives, the rest waiting in the kernel and the sender; the next
+// prompt still comes, the files are right, and a stop is answered at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/ProcessWatch.h"
+#include "tests/e2e/SessionTyping.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/support/PtyHarness.h"
+
+namespace lf::test {
+namespace {
+
+using namespace std::chrono_literals;
+using pty::ExitStatus;
+using pty::PtyProgram;
+
+// Growth of the peak resident memory a flood may cause: the type-ahead and
+// the kernel's buffers, far below the tens of bytes per key a text per key
+// would cost.
+constexpr long long FlatKb = 8 * 1024;
+
+// Letters A-Z over and over, `bytes` long: no Enter, no digit.
+std::string Letters(std::size_t bytes) {
+  std::string text(bytes, ' ');
+  for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('A' + i % 26);
+  return text;
+}
+
+// 4 MB pasted into the first label: the line holds its first 255 characters,
+// the rest is dropped as it comes; the memory stays flat, the next prompt
+// comes and the files hold the first 20 characters.
+TEST(Flood, MegabytesIntoALabelKeepTheMemoryFlatAndTheRunGoesOn) {
+  TempDir dir;
+  PtyProgram program(pty::InDirectory(dir.path.string()));
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, Session{1, "1-8", "2", 2}));
+  const long long before = PeakResidentKb(program.pid());
+  const std::string paste = Letters(4 * 1024 * 1024);
+  ASSERT_EQ(program.sendFor(paste, 120s), paste.size()) << "the program stopped taking the paste";
+  program.send("\r");
+  ASSERT_TRUE(program.waitForText("Please Enter Selection # 2", 60s)) << program.screenDump();
+  const long long grown = PeakResidentKb(program.pid()) - before;
+  std::printf("peak memory grew by %lld kB over a paste of %zu bytes\n", grown, paste.size());
+  EXPECT_LT(grown, FlatKb);
+  program.send("Second\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  LabelTable labels{};
+  labels[0] = paste.substr(0, 20);
+  labels[1] = "Second";
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
+}
+
+// Each kind of prompt: the menu type (every letter an invalid selection with
+// its pause), the count (every letter a rejection with its tones) and a label
+// (every letter echoed, then dropped past 255).
+struct FloodedPrompt {
+  const char* name;
+  void (*reach)(PtyProgram&);
+};
+
+void PrintTo(const FloodedPrompt& prompt, std::ostream* out) { *out << prompt.name; }
+
+void AtTheMenuType(PtyProgram& program) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send("x");
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(7).rfind(">", 0) == 0; })) << program.screenDump();
+}
+
+void AtTheCount(PtyProgram& program) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  program.send("x3");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
+}
+
+void AtALabel(PtyProgram& program) { TypeMenuTypeAndCount(program, SessionOfType(3)); }
+
+const FloodedPrompt FloodedPrompts[] = {
+    {"MenuType", AtTheMenuType},
+    {"Count", AtTheCount},
+    {"Label", AtALabel},
+};
+
+class SigtermUnderAFlood : public ::testing::TestWithParam<FloodedPrompt> {};
+
+// A sender that keeps typing: after a second of it SIGTERM ends the
+// run at once (the margin here is for a loaded machine; make bench measures
+// it), the memory having stayed flat.
+TEST_P(SigtermUnderAFlood, EndsTheRunAtOnceWithTheMemoryFlat) {
+  TempDir dir;
+  PtyProgram program(pty::InDirectory(dir.path.string()));
+  ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
+  const long long before = PeakResidentKb(program.pid());
+  std::atomic<bool> ended{false};
+  std::thread sender([&] {
+    const std::string letters = Letters(1024 * 1024);
+    while (!ended) program.sendFor(letters, 100ms);
+  });
+  std::this_thread::sleep_for(1s);
+  const long long grown = PeakResidentKb(program.pid()) - before;
+  const auto signalled = std::chrono::steady_clock::now();
+  program.signal(SIGTERM);
+  // The end is taken as the process's own: once the terminal is cooked again
+  // the flood echoes, and the harness would wait for its output to settle.
+  const bool gone = Eventually([&] { return !program.running(); }, 8s);
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  ended = true;
+  sender.join();
+  ASSERT_TRUE(gone) << "still running 8 s after SIGTERM";
+  const std::optional<ExitStatus> exit = program.waitExit();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(*exit, ExitStatus::exited(143));
+  EXPECT_LT(took, 3s);
+  EXPECT_LT(grown, FlatKb);
+  EXPECT_TRUE(program.terminalRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, SigtermUnderAFlood, ::testing::ValuesIn(FloodedPrompts),
+                         [](const ::testing::TestParamInfo<FloodedPrompt>& prompt) { return prompt.param.name; });
+
+}  // namespace
+}  // namespace lf::test
