@@ -27,7 +27,7 @@
 
 #include "console/Cp437.h"
 #include "console/Platform.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 namespace {

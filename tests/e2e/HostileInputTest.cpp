@@ -21,7 +21,7 @@
 #include "console/Cp437.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 namespace {

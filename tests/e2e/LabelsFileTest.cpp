@@ -18,7 +18,7 @@
 #include "tests/e2e/SessionTyping.h"
 #include "tests/e2e/ToolRun.h"
 #include "tests/menufile/ExpectedMenu.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::pty {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "menufile/MenuModel.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/SessionTyping.h"
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace lf::pty {

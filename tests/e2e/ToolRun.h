@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 

@@ -1,6 +1,6 @@
 // The pty harness: openpty, fork and exec, a reader thread that feeds libvterm,
 // and the queries the tests make of the emulated screen.
-#include "tests/support/PtyHarness.h"
+#include "tests/ptyharness/PtyHarness.h"
 
 #include <fcntl.h>
 #include <grp.h>
