@@ -42,8 +42,9 @@ int Refuse(const std::string& what) {
 
 // The menu type whose range holds `count` (1-30).
 int MenuTypeFor(int count) {
-  for (int type = 1;; ++type)
-    if (count <= MenuTypeRow(type).maxCount) return type;
+  int type = 1;
+  while (type < MenuTypeCount && count > MenuTypeRow(type).maxCount) ++type;
+  return type;
 }
 
 // The two files, as SaveSequence writes them; a failure goes into ERROR.LOG

@@ -10,7 +10,7 @@ namespace {
 // One row per menu type, type 1 first.  labelRows is always maxCount / 2: the
 // box has room for every selection the type allows, whatever the count.
 // clang-format off
-constexpr std::array<MenuType, 6> MenuTypeTable{{
+constexpr std::array<MenuType, MenuTypeCount> MenuTypeTable{{
   //  minCount  maxCount  rangeText  labelRows  spacedRows
   {   1,         8,       "1-8",      4,        true  },
   {   9,        12,       "9-12",     6,        true  },

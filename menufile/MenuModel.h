@@ -8,6 +8,7 @@
 
 namespace lf {
 
+constexpr int MenuTypeCount = 6;  // the rows of the menu-type table, types 1 to 6
 constexpr int LabelSlots = 30;
 constexpr int LabelWidth = 20;
 

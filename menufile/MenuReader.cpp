@@ -69,11 +69,12 @@ Layout MakeLayout(int menuType, bool ansi) {
   return layout;
 }
 
-// The twelve layouts: menu type t's plain file at 2(t-1), its ANSI file behind it.
-const std::array<Layout, 12>& Layouts() {
-  static const std::array<Layout, 12> layouts = [] {
-    std::array<Layout, 12> made;
-    for (int type = 1; type <= 6; ++type)
+// The layouts, two a menu type: type t's plain file at 2(t-1), its ANSI file
+// behind it.
+const std::array<Layout, 2 * MenuTypeCount>& Layouts() {
+  static const std::array<Layout, 2 * MenuTypeCount> layouts = [] {
+    std::array<Layout, 2 * MenuTypeCount> made;
+    for (int type = 1; type <= MenuTypeCount; ++type)
       for (int ansi = 0; ansi <= 1; ++ansi)
         made[static_cast<std::size_t>(2 * (type - 1) + ansi)] = MakeLayout(type, ansi == 1);
     return made;
