@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/TextFile.h"
+#include "menufile/CallerSafeLabel.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuReader.h"
 #include "menufile/MenuWriters.h"
@@ -65,7 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::TextFiles files(memory);
     if (menu->ansi) lf::AnsiMenuWriter(files, menu->menuType, menu->labels, "M");
     else lf::AsciiMenuWriter(files, menu->menuType, menu->labels, "M");
-    Check(memory.files["M"] == bytes, "a menu read back is the file its labels make");
+    // Menus written before the writers blanked the bytes a caller's terminal
+    // acts on still hold them; written anew, those bytes are blanks.
+    const std::string& again = memory.files["M"];
+    bool same = again.size() == bytes.size();
+    for (std::size_t i = 0; same && i < again.size(); ++i)
+      same = again[i] == bytes[i] || (again[i] == ' ' && lf::TerminalsActOn(static_cast<std::uint8_t>(bytes[i])));
+    Check(same, "a menu read back is the file its labels make, but for the bytes now written as blanks");
   }
   return 0;
 }

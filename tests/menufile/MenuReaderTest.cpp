@@ -86,6 +86,23 @@ TEST_P(MenuReader, RefusesAnythingButAWholeMenu) {
   }
 }
 
+// Menus written before the writers blanked the bytes a caller's terminal acts
+// on may hold them in a label (a Tab, an ESC): they are still menus, and
+// their labels read back with those bytes, so that nothing typed is lost.
+TEST_P(MenuReader, ReadsMenusThatHoldBytesTheWritersNowBlank) {
+  const MenuLayout& layout = GetParam();
+  for (bool ansi : {false, true}) {
+    std::string file = ansi ? ExpectedAnsiFile(layout.ansi, Printable()) : ExpectedAsciiFile(layout.ascii, Printable());
+    const std::size_t label = file.find("Files1");
+    ASSERT_NE(label, std::string::npos);
+    file[label + 5] = '\t';
+    file[label + 1] = '\x1b';
+    const std::optional<MenuContents> read = ReadMenuFile(file);
+    ASSERT_TRUE(read) << (ansi ? "ANSI" : "ASCII") << " file not recognised";
+    EXPECT_EQ(read->labels[0], "F\x1bles\t" + std::string(14, ' '));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, MenuReader, ::testing::ValuesIn(Layouts),
                          [](const auto& layout) { return "Type" + std::to_string(layout.param.menuType); });
 
