@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -85,6 +86,32 @@ TEST(PosixTerminal, RefusesWhatIsNotATerminal) {
   EXPECT_TRUE(SameSettings(now, pty.found));  // refused before touching anything
   close(pipeEnds[0]);
   close(pipeEnds[1]);
+}
+
+// The signal handlers are the process's: a second terminal is refused before
+// it changes a handler or its terminal's settings, the first goes on as it
+// was, and once the first is gone another can be opened.
+TEST(PosixTerminal, OnlyOneIsOpenAtATime) {
+  Pty first, second;
+  {
+    PosixTerminal terminal(first.slave, first.slave);
+    struct sigaction armed {};
+    sigaction(SIGTERM, nullptr, &armed);
+    EXPECT_THROW(PosixTerminal another(second.slave, second.slave), std::logic_error);
+    termios untouched{};
+    tcgetattr(second.slave, &untouched);
+    EXPECT_TRUE(SameSettings(untouched, second.found));
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, armed.sa_handler);
+    first.type("a");
+    ASSERT_TRUE(terminal.waitForKey(In(5s)));
+    EXPECT_EQ(terminal.takeKey(), "a");
+  }
+  PosixTerminal again(second.slave, second.slave);
+  termios raw{};
+  tcgetattr(second.slave, &raw);
+  EXPECT_FALSE(raw.c_lflag & ICANON);
 }
 
 TEST(PosixTerminal, RawModeWhileOpenSettingsAsFoundAfter) {
