@@ -88,6 +88,20 @@ TEST(PosixTerminal, RefusesWhatIsNotATerminal) {
   close(pipeEnds[1]);
 }
 
+using Handler = void (*)(int);
+
+Handler HandlerOf(int number) {
+  struct sigaction now {};
+  sigaction(number, nullptr, &now);
+  return now.sa_handler;
+}
+
+bool SettingsAsFound(const Pty& pty) {
+  termios now{};
+  tcgetattr(pty.slave, &now);
+  return SameSettings(now, pty.found);
+}
+
 // The signal handlers are the process's: a second terminal is refused before
 // it changes a handler or its terminal's settings, the first goes on as it
 // was, and once the first is gone another can be opened.
@@ -95,23 +109,16 @@ TEST(PosixTerminal, OnlyOneIsOpenAtATime) {
   Pty first, second;
   {
     PosixTerminal terminal(first.slave, first.slave);
-    struct sigaction armed {};
-    sigaction(SIGTERM, nullptr, &armed);
+    const Handler armed = HandlerOf(SIGTERM);
     EXPECT_THROW(PosixTerminal another(second.slave, second.slave), std::logic_error);
-    termios untouched{};
-    tcgetattr(second.slave, &untouched);
-    EXPECT_TRUE(SameSettings(untouched, second.found));
-    struct sigaction now {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, armed.sa_handler);
+    EXPECT_TRUE(SettingsAsFound(second));
+    EXPECT_EQ(HandlerOf(SIGTERM), armed);
     first.type("a");
     ASSERT_TRUE(terminal.waitForKey(In(5s)));
     EXPECT_EQ(terminal.takeKey(), "a");
   }
   PosixTerminal again(second.slave, second.slave);
-  termios raw{};
-  tcgetattr(second.slave, &raw);
-  EXPECT_FALSE(raw.c_lflag & ICANON);
+  EXPECT_FALSE(SettingsAsFound(second));
 }
 
 TEST(PosixTerminal, RawModeWhileOpenSettingsAsFoundAfter) {
