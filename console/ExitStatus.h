@@ -9,9 +9,9 @@ namespace lf {
 
 // clang-format off
 enum ExitStatus : int {
-  SavedStatus     = 0,    // both menu files written, or a menu's labels printed
+  SavedStatus     = 0,    // both menu files written, or what was asked for printed (--read, --help)
   ErrorTrapStatus = 1,    // the run ended on the error screen (see ERROR.LOG)
-  FailedStatus    = 1,    // without the dialogue: a menu file not written (see ERROR.LOG), no menu read, or the text not printed
+  FailedStatus    = 1,    // no dialogue: a menu file not written (see ERROR.LOG), no menu read, or nothing printed
   UsageStatus     = 2,    // an unknown argument, or no terminal to run in
   BadLabelsStatus = 2,    // --labels: labels or names that make no menu
   HangUpStatus    = 129,  // SIGHUP, the end of input, or the terminal gone

@@ -95,7 +95,7 @@ void Resume(TerminalState& s) {
   Take(s);
 }
 
-// ---- lifecycle -------------------------------------------------------------
+// ---- opening and closing, take and restore ----------------------------------
 
 PosixTerminal::PosixTerminal(int inputFd, int outputFd, Taking taking) : state_(std::make_unique<TerminalState>()) {
   TerminalState& s = *state_;
