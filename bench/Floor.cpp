@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "console/ExitStatus.h"  // a table of constants: nothing linked
+
 namespace {
 
 constexpr char CtrlC = 3;
@@ -29,7 +31,7 @@ bool WriteAll(const std::string& bytes) {
 
 int main() {
   termios found{};
-  if (tcgetattr(STDIN_FILENO, &found) != 0) return 2;
+  if (tcgetattr(STDIN_FILENO, &found) != 0) return lf::UsageStatus;  // as the program without a terminal
   termios raw = found;
   cfmakeraw(&raw);
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);

@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/ExitStatus.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -90,7 +92,7 @@ std::vector<pid_t> running;
   }
   std::error_code ignored;
   std::filesystem::remove_all(WorkingDirectory, ignored);
-  std::exit(1);
+  std::exit(EXIT_FAILURE);
 }
 
 Child Start(const char* path) {
@@ -463,7 +465,7 @@ double TimeToExit(Child& child) {
   kill(child.pid, SIGTERM);
   const int status = Reap(child);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-  if (status != 143) std::fprintf(stderr, "bench: SIGTERM ended a run with status %d\n", status);
+  if (status != lf::TerminateStatus) std::fprintf(stderr, "bench: SIGTERM ended a run with status %d\n", status);
   return ms;
 }
 
@@ -643,7 +645,7 @@ int main(int argc, char** argv) {
   // The program saves its menu files in its working directory: a fresh one.
   if (mkdtemp(WorkingDirectory) == nullptr || chdir(WorkingDirectory) != 0) {
     std::perror("bench: no working directory");
-    return 1;
+    return EXIT_FAILURE;
   }
   std::printf("bench: measuring (about 90 s)...\n");
   std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,7 +64,7 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : LF_BINARY;
   char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 1;
+  if (mkdtemp(pattern) == nullptr) return EXIT_FAILURE;
   const std::filesystem::path dir = pattern;
 
   // Thirty labels of 20 characters and more, some of them UTF-8.
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> build{program, "--labels", "labels.txt", "--ascii", "bench.asc", "--ansi", "bench.ans"};
   if (TimedRun(build, dir) < 0) {
     std::fprintf(stderr, "bench: %s --labels failed\n", program.c_str());
-    return 1;
+    return EXIT_FAILURE;
   }
   // The two files cp copies: the sizes of the menu just written.
   std::filesystem::copy_file(dir / "BENCH.ASC", dir / "a.src");
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     const double b = TimedRun(copy, dir);
     if (a < 0 || b < 0) {
       std::fprintf(stderr, "bench: a run failed\n");
-      return 1;
+      return EXIT_FAILURE;
     }
     ours.push_back(a);
     cps.push_back(b);

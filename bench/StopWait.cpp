@@ -47,7 +47,7 @@ constexpr Way Ways[] = {{"Ctrl-C", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
 
 [[noreturn]] void GiveUp(const std::string& what) {
   std::fprintf(stderr, "bench: %s\n", what.c_str());
-  std::exit(1);
+  std::exit(EXIT_FAILURE);
 }
 
 // Reads what the program wrote, for up to `timeout`; the bytes.

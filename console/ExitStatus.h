@@ -1,15 +1,19 @@
-// The exit statuses of the process, each once.  The run's own ends come from
-// the dialogue; the rest are carried by a Stop from the terminal and the
-// signals (128 plus the signal's number, as a shell reports a signal).
+// The exit statuses of the process: the one table of them, which no other
+// file spells again.  The run's own ends come from the dialogue, or from the
+// runs without it (--labels, --read, --help), which share its values; the
+// rest are carried by a Stop from the terminal and the signals (128 plus the
+// signal's number, as a shell reports a signal).
 #pragma once
 
 namespace lf {
 
 // clang-format off
 enum ExitStatus : int {
-  SavedStatus     = 0,    // both menu files written
+  SavedStatus     = 0,    // both menu files written, or what was asked for printed (--read, --help)
   ErrorTrapStatus = 1,    // the run ended on the error screen (see ERROR.LOG)
+  FailedStatus    = 1,    // no dialogue: a menu file not written (see ERROR.LOG), no menu read, or nothing printed
   UsageStatus     = 2,    // an unknown argument, or no terminal to run in
+  BadLabelsStatus = 2,    // --labels: labels or names that make no menu
   HangUpStatus    = 129,  // SIGHUP, the end of input, or the terminal gone
   CtrlCStatus     = 130,  // Ctrl-C typed, or SIGINT
   QuitStatus      = 131,  // SIGQUIT

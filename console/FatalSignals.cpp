@@ -2,9 +2,9 @@
 //
 // Everything the handler needs is made beforehand, in static storage: the
 // settings, the descriptors, the bytes.  The handler itself calls only
-// tcsetattr, write, fcntl, sigaction, sigprocmask and raise, which are
-// async-signal-safe, and the first fault alone restores: a second one (in
-// another thread, or inside the handler) goes straight to the default action.
+// tcsetattr, write, fcntl and RaiseByDefault, which are async-signal-safe,
+// and the first fault alone restores: a second one (in another thread, or
+// inside the handler) goes straight to the default action.
 #include "console/FatalSignals.h"
 
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+
+#include "console/DefaultAction.h"
 
 namespace lf {
 
@@ -49,15 +51,7 @@ extern "C" void OnFatalSignal(int number) {
     [[maybe_unused]] ssize_t written = write(restore.out, restore.bytes, restore.length);  // never blocks
     if (restore.outFlags >= 0) fcntl(restore.out, F_SETFL, restore.outFlags);
   }
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(number, &byDefault, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(number);
+  RaiseByDefault(number);
 }
 
 }  // namespace

@@ -206,41 +206,15 @@ void KeyDecoder::decodeByte(std::uint8_t byte, SteadyTime now) {
       return;
 
     case Mode::Csi:
+    case Mode::Ss3:
       lastByte_ = now;
-      if (byte == '[' && parameters_.empty() && !intermediates_) {
-        mode_ = Mode::LinuxFunction;
-      } else if (byte >= 0x30 && byte <= 0x3F) {
-        if (parameters_.size() < MaxParameterBytes) parameters_.push_back(static_cast<char>(byte));
-        else overlong_ = true;
-      } else if (byte >= 0x20 && byte <= 0x2F) {
-        intermediates_ = true;
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        mode_ = Mode::Ground;
-        finishCsi(byte);
-      } else {
-        mode_ = Mode::Ground;
-        ground(byte, now);
-      }
+      sequenceByte(byte, now);
       return;
 
     case Mode::LinuxFunction:
       mode_ = Mode::Ground;
       if (byte >= 'A' && byte <= 'E') pushScanCode(LinuxFunctionKeys[byte - 'A']);
       else if (byte < 0x20 || byte > 0x7E) ground(byte, now);
-      return;
-
-    case Mode::Ss3:
-      lastByte_ = now;
-      if (byte >= 0x30 && byte <= 0x3F) {
-        if (parameters_.size() < MaxParameterBytes) parameters_.push_back(static_cast<char>(byte));
-        else overlong_ = true;
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        mode_ = Mode::Ground;
-        finishSs3(byte);
-      } else {
-        mode_ = Mode::Ground;
-        ground(byte, now);
-      }
       return;
 
     case Mode::String:
@@ -315,6 +289,30 @@ void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
     return;
   }
   // Not a lead byte: dropped.
+}
+
+// A byte of an ESC [ or ESC O sequence.  Parameter bytes are kept, up to
+// MaxParameterBytes (more make the sequence no key); a final byte ends the
+// sequence; intermediate bytes, and ESC [ [ of the Linux console's F1-F5,
+// belong to ESC [ alone.  Any other byte abandons the sequence and counts on
+// its own.
+void KeyDecoder::sequenceByte(std::uint8_t byte, SteadyTime now) {
+  const bool csi = mode_ == Mode::Csi;
+  if (csi && byte == '[' && parameters_.empty() && !intermediates_) {
+    mode_ = Mode::LinuxFunction;
+  } else if (byte >= 0x30 && byte <= 0x3F) {
+    if (parameters_.size() < MaxParameterBytes) parameters_.push_back(static_cast<char>(byte));
+    else overlong_ = true;
+  } else if (csi && byte >= 0x20 && byte <= 0x2F) {
+    intermediates_ = true;
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    mode_ = Mode::Ground;
+    if (csi) finishCsi(byte);
+    else finishSs3(byte);
+  } else {
+    mode_ = Mode::Ground;
+    ground(byte, now);
+  }
 }
 
 // A control string's byte.  BEL or ST ends it, CAN or SUB cancels it; an ESC

@@ -60,6 +60,7 @@ struct KeyDecoder {
   enum class Mode { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8, String, StringEscape, Mouse };
   void decodeByte(std::uint8_t byte, SteadyTime now);
   void ground(std::uint8_t byte, SteadyTime now);
+  void sequenceByte(std::uint8_t byte, SteadyTime now);
   void finishCsi(std::uint8_t final);
   void finishSs3(std::uint8_t final);
   void stringByte(std::uint8_t byte, SteadyTime now);

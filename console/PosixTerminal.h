@@ -1,6 +1,13 @@
 // The real terminal: the screen model drawn with ECMA-48/xterm control
 // sequences, keys read raw and decoded, the bell, and the terminal given back
-// exactly as it was found.
+// exactly as it was found.  The one header of the backend that the rest of
+// the program includes (its files: PosixTerminal.cpp, TerminalOutput.cpp,
+// TerminalInput.cpp over TerminalState.h).
+//
+// One PosixTerminal at a time: the signals it handles are the process's, and
+// so is the terminal it takes.  A second one, made while the first is still
+// there, throws std::logic_error (from its SignalPipe) before it touches the
+// terminal or a handler.
 #pragma once
 
 #include <memory>
@@ -9,14 +16,17 @@
 
 namespace lf {
 
+struct TerminalState;
+
 class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
  public:
   enum class Taking { Now, Later };
   // Opens the terminal on the two descriptors: the handlers for SIGINT,
   // SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP and SIGCONT, its settings as
   // found, and with Taking::Now `take` at once.  Started in the background, it
-  // first waits stopped until it is in the foreground.  Throws Stop{UsageStatus} when
-  // either descriptor is not a terminal.
+  // first waits stopped until it is in the foreground.  Throws
+  // Stop{UsageStatus} when either descriptor is not a terminal, and
+  // std::logic_error while another PosixTerminal exists.
   PosixTerminal(int inputFd, int outputFd, Taking taking = Taking::Now);
   // Restores the terminal if `restore` has not been called.
   ~PosixTerminal() override;
@@ -41,8 +51,7 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
   void restore();
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<TerminalState> state_;  // TerminalState.h
 };
 
 }  // namespace lf

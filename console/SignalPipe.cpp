@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "console/DefaultAction.h"
 #include "console/ExitStatus.h"
 #include "console/Failure.h"
 
@@ -74,6 +74,15 @@ extern "C" void OnSignal(int number) {
   errno = savedErrno;
 }
 
+// What every wait does before it sleeps: the terminal's service, or without
+// one the signals alone, throwing Stop when the run is to end.  The keyboard's
+// descriptor to wake for, or -1.
+int ServeStops() {
+  if (stopService.service != nullptr) return stopService.service(stopService.context);
+  if (int status = SignalPipe::stopStatus(); status != 0) throw Stop{status};
+  return -1;
+}
+
 }  // namespace
 
 SignalPipe::SignalPipe() {
@@ -123,15 +132,7 @@ bool SignalPipe::takeSuspendRequest() { return suspendAsked.exchange(false); }
 bool SignalPipe::takeContinued() { return continued.exchange(false); }
 
 void SignalPipe::suspend() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(SIGTSTP, &byDefault, nullptr);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stopped here until SIGCONT
+  RaiseByDefault(SIGTSTP);  // stopped here until SIGCONT
   if (armed) sigaction(SIGTSTP, &handling, nullptr);
 }
 
@@ -161,12 +162,7 @@ void SetStopService(StopService service) { stopService = service; }
 
 void AwaitDescriptor(int fd, short events) {
   for (;;) {
-    int keys = -1;
-    if (stopService.service != nullptr) {
-      keys = stopService.service(stopService.context);
-    } else if (int status = SignalPipe::stopStatus(); status != 0) {
-      throw Stop{status};
-    }
+    const int keys = ServeStops();
     // poll(2) passes over negative descriptors.
     pollfd ready[3] = {{fd, events, 0}, {SignalPipe::wakeDescriptor(), POLLIN, 0}, {keys, POLLIN, 0}};
     const int count = poll(ready, 3, -1);
@@ -178,12 +174,7 @@ void AwaitDescriptor(int fd, short events) {
 void AwaitDeadline(std::chrono::steady_clock::time_point deadline) {
   using namespace std::chrono;
   for (;;) {
-    int keys = -1;
-    if (stopService.service != nullptr) {
-      keys = stopService.service(stopService.context);
-    } else if (int status = SignalPipe::stopStatus(); status != 0) {
-      throw Stop{status};
-    }
+    const int keys = ServeStops();
     const auto left = deadline - steady_clock::now();
     if (left <= steady_clock::duration::zero()) return;
     const auto nanoseconds = duration_cast<std::chrono::nanoseconds>(left).count();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/ExitStatus.h"
 #include "console/Failure.h"
 #include "console/SystemClock.h"
 #include "console/TerminalEnvironment.h"
@@ -27,9 +28,6 @@ namespace lf {
 
 namespace {
 
-constexpr int WrittenStatus = 0;
-constexpr int WriteFailedStatus = 1;
-constexpr int BadInputStatus = 2;
 constexpr std::size_t MinimumNameLength = 2;  // as the file-name screen takes them
 // Far more than 30 lines of labels can need; what is larger is no labels file
 // (and /dev/zero would otherwise be read until memory runs out).
@@ -37,7 +35,7 @@ constexpr std::size_t MostLabelsFileBytes = 1 << 20;
 
 int Refuse(const std::string& what) {
   std::fprintf(stderr, "lanternforge: %s\n", what.c_str());
-  return BadInputStatus;
+  return BadLabelsStatus;
 }
 
 // The menu type whose range holds `count` (1-30).
@@ -58,7 +56,7 @@ int WriteMenuFiles(int menuType, LabelTable& labels, const CommandLine& line) {
     NormaliseLabels(labels);
     AsciiMenuWriter(files, menuType, labels, line.asciiName);
     AnsiMenuWriter(files, menuType, labels, line.ansiName);
-    return WrittenStatus;
+    return SavedStatus;
   } catch (const Failure& failure) {
     errorCode = failure.errorCode;
   } catch (const std::bad_alloc&) {
@@ -75,7 +73,7 @@ int WriteMenuFiles(int menuType, LabelTable& labels, const CommandLine& line) {
   const TrapReport report{errorCode, address, watched.outputRefusal(), watched.appendRefusal(),
                           watched.created() == 0 ? line.asciiName : line.ansiName};
   std::fputs(FailureLine(report, LocaleIsUtf8()).c_str(), stderr);
-  return WriteFailedStatus;
+  return FailedStatus;
 }
 
 }  // namespace

@@ -120,8 +120,10 @@ int Run() {
 int main(int argc, char** argv) {
   const lf::CommandLine line = lf::ParseCommandLine(argc, argv);
   if (line.mode == lf::RunMode::Wrong) return lf::UsageStatus;
-  if (line.mode == lf::RunMode::Help || line.mode == lf::RunMode::Version)
-    return lf::PrintOnStandardOutput(line.mode == lf::RunMode::Help ? UsageText : VersionText) ? 0 : 1;
+  if (line.mode == lf::RunMode::Help || line.mode == lf::RunMode::Version) {
+    const bool printed = lf::PrintOnStandardOutput(line.mode == lf::RunMode::Help ? UsageText : VersionText);
+    return printed ? lf::SavedStatus : lf::FailedStatus;
+  }
   // A file-size limit must fail the write with code 61, not kill the process.
   std::signal(SIGXFSZ, SIG_IGN);
   if (line.mode == lf::RunMode::Labels) return lf::BuildMenuFromLabels(line);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ExitStatus.h"
 #include "console/TerminalEnvironment.h"
 #include "console/WholeFiles.h"
 #include "dialogue/CommandLine.h"
@@ -19,14 +20,12 @@ namespace lf {
 
 namespace {
 
-constexpr int PrintedStatus = 0;
-constexpr int NotPrintedStatus = 1;
 // Above the largest menu file (1,848 bytes): what is larger is no menu.
 constexpr std::size_t MostMenuFileBytes = 1 << 16;
 
 int Fault(const std::string& what) {
   std::fprintf(stderr, "lanternforge: %s\n", what.c_str());
-  return NotPrintedStatus;
+  return FailedStatus;
 }
 
 std::string WithoutTrailingBlanks(std::string label) {
@@ -59,7 +58,7 @@ int PrintMenuLabels(const std::string& menuFile) {
     const std::string text = LabelsFileText(labels, LocaleIsUtf8());
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       return Fault(std::string("cannot write standard output: ") + std::strerror(errno));
-    return PrintedStatus;
+    return SavedStatus;
   } catch (const std::bad_alloc&) {
     return Fault("cannot read " + source + ": " + std::strerror(ENOMEM));
   }

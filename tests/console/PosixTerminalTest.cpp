@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -85,6 +86,39 @@ TEST(PosixTerminal, RefusesWhatIsNotATerminal) {
   EXPECT_TRUE(SameSettings(now, pty.found));  // refused before touching anything
   close(pipeEnds[0]);
   close(pipeEnds[1]);
+}
+
+using Handler = void (*)(int);
+
+Handler HandlerOf(int number) {
+  struct sigaction now {};
+  sigaction(number, nullptr, &now);
+  return now.sa_handler;
+}
+
+bool SettingsAsFound(const Pty& pty) {
+  termios now{};
+  tcgetattr(pty.slave, &now);
+  return SameSettings(now, pty.found);
+}
+
+// The signal handlers are the process's: a second terminal is refused before
+// it changes a handler or its terminal's settings, the first goes on as it
+// was, and once the first is gone another can be opened.
+TEST(PosixTerminal, OnlyOneIsOpenAtATime) {
+  Pty first, second;
+  {
+    PosixTerminal terminal(first.slave, first.slave);
+    const Handler armed = HandlerOf(SIGTERM);
+    EXPECT_THROW(PosixTerminal another(second.slave, second.slave), std::logic_error);
+    EXPECT_TRUE(SettingsAsFound(second));
+    EXPECT_EQ(HandlerOf(SIGTERM), armed);
+    first.type("a");
+    ASSERT_TRUE(terminal.waitForKey(In(5s)));
+    EXPECT_EQ(terminal.takeKey(), "a");
+  }
+  PosixTerminal again(second.slave, second.slave);
+  EXPECT_FALSE(SettingsAsFound(second));
 }
 
 TEST(PosixTerminal, RawModeWhileOpenSettingsAsFoundAfter) {

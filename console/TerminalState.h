@@ -1,0 +1,108 @@
+// The run state of the terminal backend, and the routines its three files
+// share: PosixTerminal.cpp (taking the terminal and giving it back, and the
+// seam methods), TerminalOutput.cpp (the writer) and TerminalInput.cpp (the
+// keyboard and the signals).  Internal to those three: the rest of the
+// program knows the backend by PosixTerminal.h alone.
+#pragma once
+
+#include <termios.h>
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "console/KeyDecoder.h"
+#include "console/Platform.h"
+#include "console/ScreenRenderer.h"
+#include "console/SignalPipe.h"
+#include "console/TerminalDevice.h"
+
+namespace lf {
+
+// ---- state -----------------------------------------------------------------
+
+struct TerminalState {
+  SignalPipe signals;         // made first: no signal finds the terminal raw and unguarded; one at a time
+  int in = -1;                // the terminal as given: read, and its settings
+  OutputDescriptor output;    // the terminal written, without blocking
+  int out = -1;               // output.fd
+  termios found{};            // the terminal's settings as found (or as found again after a stop)
+  bool taken = false;         // raw mode and the fault handlers are in place
+  bool restored = false;      // given back for good: nothing is drawn any more
+  bool hungUp = false;        // end of input, or the terminal refused a read or write
+  bool writing = false;       // inside WriteAll: the service must not write
+  bool repaintDue = false;    // the terminal was taken again or resized: the next frame is drawn whole
+
+  RenderOptions options;      // the terminal's size, colours and glyphs, as the renderer wants them
+  RenderState render;         // what the terminal shows, as far as the renderer knows
+  Screen screen;              // the last presented screen,
+  CursorState cursor;         // and its cursor
+  bool presented = false;     // a screen has been presented: there is something to repaint
+  std::string frame;          // the bytes of the frame being built
+
+  KeyDecoder decoder;         // the type-ahead: bytes read, keys decoded
+
+  // The bell, told by the sound queue's thread; rung on the program thread.
+  std::atomic<bool> sounding{false};     // the queue sounds: a start meanwhile rings no more
+  std::atomic<int> bellsDue{0};          // rings asked for and not yet written
+  std::atomic<int> bellFrequency{0};     // the pitch of the last ring asked for, in Hz
+  std::atomic<int> bellMilliseconds{0};  // and its length
+  bool bellPitchChanged = false;         // the Linux console's bell no longer has its defaults
+};
+
+// ---- the output (TerminalOutput.cpp) -----------------------------------------
+
+// Writes all of `bytes` while the run goes on, or gives up once the terminal
+// has hung up.  Waiting for room it looks after the keyboard and the signals
+// (AwaitDescriptor), so that a stop ends the wait by throwing Stop whatever
+// the terminal does.
+void WriteAll(TerminalState& s, std::string_view bytes);
+// Writes what the terminal takes of `bytes` within a short bound (shorter
+// still once a stop is pending), for the bytes that give the terminal back;
+// never throws.
+void WriteBounded(TerminalState& s, std::string_view bytes);
+// Asks the terminal its size; 0 x 0 when it does not say.
+void QuerySize(TerminalState& s);
+// After a SIGWINCH: the size asked again, and the next frame drawn whole.
+void TakeResize(TerminalState& s);
+// Appends the rings of the bell that are due to `out`, for a frame to carry.
+void AppendBell(TerminalState& s, std::string& out);
+// Writes the rings of the bell that are due, without a frame.
+void RingBell(TerminalState& s);
+// Draws the last presented screen again, whole: the terminal was resized or
+// taken again.
+void Repaint(TerminalState& s);
+
+// ---- the input (TerminalInput.cpp) -------------------------------------------
+
+// Whether the run is to end: a signal asked for it, Ctrl-C came, or the
+// terminal hung up.
+bool StopPending(const TerminalState& s);
+// Whether the keyboard is read now: not while the type-ahead lacks room for a
+// whole read, nor after a hang-up.
+bool WillRead(const TerminalState& s);
+// Everything the keyboard calls look after before they answer: the input, the
+// stops, a suspension, a resize and the bell.  Throws Stop when the run is to
+// end.
+void Service(TerminalState& s);
+// Sleeps in the kernel until the keyboard (while it is read) or the self-pipe
+// has something, or the steady clock reaches `until`.
+void Sleep(TerminalState& s, SteadyTime until);
+// The terminal's part in the waits that are not key waits (AwaitDescriptor,
+// AwaitDeadline): Service, and the keyboard to wake for while it is read.
+StopService KeyboardStopService(TerminalState& s);
+
+// ---- taking the terminal and giving it back (PosixTerminal.cpp) ---------------
+
+// Raw mode, autowrap off, the cursor hidden; the next frame is drawn whole.
+void Take(TerminalState& s);
+// The settings as found, then the bytes that undo raw screen mode, within a
+// short bound; never throws.
+void GiveBack(TerminalState& s);
+// SIGTSTP: the terminal given back, the process stopped, and once continued
+// the terminal taken again as it is found then.
+void Suspend(TerminalState& s);
+// SIGCONT without a SIGTSTP of ours: the terminal taken again.
+void Resume(TerminalState& s);
+
+}  // namespace lf
