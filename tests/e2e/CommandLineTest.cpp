@@ -19,11 +19,6 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
-
 // ---- outside a terminal, or half in one ------------------------------------
 
 // One line: text, then a single line feed at its end.

@@ -14,9 +14,6 @@
 namespace lf::test {
 namespace {
 
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 using pty::Palette;

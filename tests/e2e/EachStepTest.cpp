@@ -22,9 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using pty::CursorInfo;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 using pty::ScreenCell;
 
 // ---- each step of a run ------------------------------------------------------

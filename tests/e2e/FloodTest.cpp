@@ -23,8 +23,6 @@ namespace lf::test {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::ExitStatus;
-using pty::PtyProgram;
 
 // Growth of the peak resident memory a flood may cause: the type-ahead and
 // the kernel's buffers, far below the tens of bytes per key a text per key

@@ -23,9 +23,6 @@ namespace lf::test {
 namespace {
 
 using pty::CursorInfo;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 
 using pty::Palette;
 
@@ -125,7 +122,6 @@ auto FieldShows(std::string text) {
 bool CellIs(PtyProgram& p, int row, int column, char32_t character) {
   return row >= 1 && row <= 25 && p.cell(row, column).character == character;
 }
-
 
 // ---- every character of code page 437 --------------------------------------
 

@@ -22,11 +22,7 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 const Session TypeOneOfFive{1, "1-8", "5", 5};

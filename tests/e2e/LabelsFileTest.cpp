@@ -23,11 +23,7 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 
 // ---- labels and their texts ------------------------------------------------
 

@@ -23,11 +23,7 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 // However the run is ended, it is over within this; the margin is for a

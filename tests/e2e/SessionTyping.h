@@ -18,6 +18,12 @@
 
 namespace lf::test {
 
+// The harness's names the end-to-end tests use throughout.
+namespace fs = std::filesystem;
+using pty::ExitStatus;
+using pty::PtyOptions;
+using pty::PtyProgram;
+
 // The names of what a run left in `dir`, sorted.
 inline std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;

@@ -23,9 +23,6 @@ namespace lf::test {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 // A stop is to end the run within 100 ms (make bench measures it); here the
