@@ -123,38 +123,60 @@ TEST_P(StartedInATerminal, AnswersTheCommandLineOrRefusesInOneLine) {
 INSTANTIATE_TEST_SUITE_P(Arguments, StartedInATerminal, ::testing::ValuesIn(CommandLinesInATerminal),
                          [](const ::testing::TestParamInfo<CommandLineInATerminal>& line) { return line.param.name; });
 
-// Half a terminal: one of standard input and output redirected by the shell
-// that starts the program, the other still the terminal.  The program refuses
-// in one line on standard error (the terminal) and never touches the
-// terminal: no control sequence, the settings as they were.
-struct HalfTerminal {
+// Half a terminal (one of standard input and output redirected by the shell
+// that starts the program, the other still the terminal), a terminal that
+// cannot place the cursor, or one whose type nobody gave: the program refuses
+// with status 2 in one line on standard error (the terminal), before anything
+// is sent to it: no control sequence, the settings as they were, no file but
+// the one the shell made for a redirection, and that one empty.
+struct RefusedStart {
   const char* name;
-  const char* redirection;
+  const char* redirection;               // made by the shell that starts the program; "": no shell
+  std::vector<std::string> environment;  // the program's whole environment
+  const char* names;                     // what the line speaks of
+  std::vector<std::string> left;         // the directory afterwards
 };
 
-void PrintTo(const HalfTerminal& half, std::ostream* out) { *out << half.name; }
+void PrintTo(const RefusedStart& refused, std::ostream* out) { *out << refused.name; }
 
-class StartedOnHalfATerminal : public ::testing::TestWithParam<HalfTerminal> {
+const std::vector<std::string> Usual = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+
+// clang-format off
+const RefusedStart RefusedStarts[] = {
+  // name                redirection    environment                      the line names  left
+  { "StdinFromDevNull",  "</dev/null",  Usual,                           "a terminal",   {}             },
+  { "StdoutToAFile",     ">stdout.txt", Usual,                           "a terminal",   {"stdout.txt"} },
+  { "Dumb",              "",            {"TERM=dumb", "LANG=C.UTF-8"},   "TERM",         {}             },
+  { "EmacsShell",        "",            {"TERM=emacs", "LANG=C.UTF-8"},  "TERM",         {}             },
+  { "Empty",             "",            {"TERM=", "LANG=C.UTF-8"},       "TERM",         {}             },
+  { "Unset",             "",            {"LANG=C.UTF-8"},                "TERM",         {}             },
+};
+// clang-format on
+
+class StartedOnARefusedTerminal : public ::testing::TestWithParam<RefusedStart> {
  protected:
   TempDir dir;
 };
 
-TEST_P(StartedOnHalfATerminal, RefusesWithoutTouchingTheTerminal) {
+TEST_P(StartedOnARefusedTerminal, RefusesWithoutTouchingTheTerminal) {
+  const RefusedStart& refused = GetParam();
   PtyOptions options = pty::InDirectory(dir.path.string());
-  options.argv = {"/bin/sh", "-c", std::string("exec ") + LF_BINARY + " " + GetParam().redirection};
+  if (*refused.redirection != '\0')
+    options.argv = {"/bin/sh", "-c", std::string("exec ") + LF_BINARY + " " + refused.redirection};
+  options.environment = refused.environment;
   PtyProgram program(options);
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(2)) << program.screenDump();
   const std::string said = program.output();
   EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control sequence reached the terminal";
+  EXPECT_TRUE(said.rfind("lanternforge: ", 0) == 0 && said.find(refused.names) != std::string::npos) << said;
   EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << "not one line: " << said;
   EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
+  EXPECT_EQ(NamesIn(dir.path), refused.left);
   for (const std::string& name : NamesIn(dir.path)) EXPECT_EQ(ReadFile(dir.path / name), "") << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Redirections, StartedOnHalfATerminal,
-                         ::testing::Values(HalfTerminal{"StdinFromDevNull", "</dev/null"},
-                                           HalfTerminal{"StdoutToAFile", ">stdout.txt"}),
-                         [](const ::testing::TestParamInfo<HalfTerminal>& half) { return half.param.name; });
+INSTANTIATE_TEST_SUITE_P(Terminals, StartedOnARefusedTerminal, ::testing::ValuesIn(RefusedStarts),
+                         [](const ::testing::TestParamInfo<RefusedStart>& refused) { return std::string(refused.param.name); });
 
 // --help and --version that cannot be written (a full device) fail with
 // status 1 and one line on standard error that says why, as GNU tools do.
@@ -176,41 +198,6 @@ INSTANTIATE_TEST_SUITE_P(Options, AnAnswerThatCannotBeWritten, ::testing::Values
                          [](const ::testing::TestParamInfo<const char*>& option) {
                            return std::string(option.param + 2) == "help" ? "Help" : "Version";
                          });
-
-// A terminal that cannot place the cursor, or one whose type nobody gave, is
-// refused in one line on standard error with status 2, before anything is
-// sent to it: no control sequence, the settings as they were, no file.
-struct RefusedTerminal {
-  const char* name;
-  std::vector<std::string> environment;
-};
-
-void PrintTo(const RefusedTerminal& t, std::ostream* out) { *out << t.name; }
-
-class StartedOnARefusedTerminal : public ::testing::TestWithParam<RefusedTerminal> {
- protected:
-  TempDir dir;
-};
-
-TEST_P(StartedOnARefusedTerminal, RefusesBeforeSendingAnything) {
-  PtyOptions options = pty::InDirectory(dir.path.string());
-  options.environment = GetParam().environment;
-  PtyProgram program(options);
-  ASSERT_EQ(program.waitExit(), ExitStatus::exited(2)) << program.screenDump();
-  const std::string said = program.output();
-  EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control sequence reached the terminal";
-  EXPECT_TRUE(said.rfind("lanternforge: ", 0) == 0 && said.find("TERM") != std::string::npos) << said;
-  EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << "not one line: " << said;
-  EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
-  EXPECT_TRUE(fs::is_empty(dir.path));
-}
-
-INSTANTIATE_TEST_SUITE_P(Types, StartedOnARefusedTerminal,
-                         ::testing::Values(RefusedTerminal{"Dumb", {"TERM=dumb", "LANG=C.UTF-8"}},
-                                           RefusedTerminal{"EmacsShell", {"TERM=emacs", "LANG=C.UTF-8"}},
-                                           RefusedTerminal{"Empty", {"TERM=", "LANG=C.UTF-8"}},
-                                           RefusedTerminal{"Unset", {"LANG=C.UTF-8"}}),
-                         [](const ::testing::TestParamInfo<RefusedTerminal>& refused) { return std::string(refused.param.name); });
 
 // --help names both options, and lists the exit status of every way a run
 // ends, each at the start of a line.

@@ -39,18 +39,10 @@ struct Step {
 
 void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
 
-void AtTheTitle(PtyProgram& p) { ASSERT_TRUE(p.waitForText(23, "Press any key...")) << p.screenDump(); }
 void AtTheOneKeyCount(PtyProgram& p) {
   ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(p));
   p.send("1");
   ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (1-8) ?")) << p.screenDump();
-}
-void InTheCountEditor(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(p));
-  p.send("3");
-  ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (13-16) ?")) << p.screenDump();
-  p.send("1");
-  ASSERT_TRUE(p.waitForText(3, "(13-16) ? 1")) << p.screenDump();
 }
 void InALabel(PtyProgram& p) {
   ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(p, Session{1, "1-8", "2", 2}));

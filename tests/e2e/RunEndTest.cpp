@@ -34,25 +34,6 @@ const Session& TypeOne = SessionOfType(1);
 
 // ---- where the run is when it ends -------------------------------------------
 
-void AtTheTitle(PtyProgram& program) {
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
-}
-
-void AtTheMenuType(PtyProgram& program) {
-  ASSERT_NO_FATAL_FAILURE(AtTheTitle(program));
-  program.send("x");
-  ASSERT_TRUE(program.waitForText(3, "Please Select Menu Type:")) << program.screenDump();
-}
-
-// In the count editor's key wait, one digit typed: the error address is set.
-void InTheCount(PtyProgram& program) {
-  ASSERT_NO_FATAL_FAILURE(AtTheTitle(program));
-  program.send("x3");
-  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
-  program.send("1");
-  ASSERT_TRUE(program.waitForText(3, "(13-16) ? 1")) << program.screenDump();
-}
-
 // At the first label prompt, nothing typed in it yet; the title passed with F1.
 void InAnEmptyLabel(PtyProgram& program) {
   ASSERT_NO_FATAL_FAILURE(AtTheTitle(program));
@@ -155,26 +136,26 @@ constexpr ShellPrompt NoShell = {0, 0, 0, ""};
 
 // clang-format off
 const RunEnd RunEnds[] = {
-  // name                   reach                   end      status left in the directory               terminal left  limits         also shows        prompt under a shell
-  { "Saved",                WholeSession,           nullptr, 0,     {"MENU.ANS", "MENU.ASC"},            true,  NoLimits,      SavedWhole,       NoShell                       },
-  { "FailedSave",           SessionIntoNoDirectory, nullptr, 1,     {"ERROR.LOG", "LABELS.SAV"},         true,  NoLimits,      nullptr,          NoShell                       },
-  { "FileTooLarge",         WholeSession,           nullptr, 1,     {"ERROR.LOG"},                       true,  NoFileMayGrow, ErrorScreenStays, NoShell                       },
-  { "CtrlCAtTheTitle",      AtTheTitle,             CtrlC,   130,   Nothing,                             true,  NoLimits,      nullptr,          {24, 0, 10, "Lantern Forge"}  },
-  { "CtrlCAtTheCount",      InTheCount,             CtrlC,   130,   Nothing,                             true,  NoLimits,      nullptr,          {4,  0, 3,  "(13-16) ? 1"}    },
-  { "CtrlCInAnEmptyLabel",  InAnEmptyLabel,         CtrlC,   130,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "CtrlCInALabel",        InALabel,               CtrlC,   130,   Labels,                              true,  NoLimits,      nullptr,          {8,  6, 5,  ">Half a lab"}    },
-  { "CtrlCInTheAnsiName",   InTheAnsiName,          CtrlC,   130,   Labels,                              true,  NoLimits,      nullptr,          {10, 8, 7,  ">menu.an"}       },
-  { "SigintAtTheTitle",     AtTheTitle,             Sigint,  130,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigtermAtTheTitle",    AtTheTitle,             Sigterm, 143,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigtermAtTheMenuType", AtTheMenuType,          Sigterm, 143,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigtermInAnEmptyLabel",InAnEmptyLabel,         Sigterm, 143,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigtermInALabel",      InALabel,               Sigterm, 143,   Labels,                              true,  NoLimits,      nullptr,          NoShell                       },
-  { "SighupAtTheTitle",     AtTheTitle,             Sighup,  129,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SighupInAnEmptyLabel", InAnEmptyLabel,         Sighup,  129,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigquitAtTheTitle",    AtTheTitle,             Sigquit, 131,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "SigquitInAnEmptyLabel",InAnEmptyLabel,         Sigquit, 131,   Nothing,                             true,  NoLimits,      nullptr,          NoShell                       },
-  { "HangUpAtTheTitle",     AtTheTitle,             HangUp,  129,   Nothing,                             false, NoLimits,      nullptr,          NoShell                       },
-  { "HangUpInALabel",       InALabel,               HangUp,  129,   Labels,                              false, NoLimits,      nullptr,          NoShell                       },
+  // name                     reach                   end      status  left in the directory        terminal left  limits         also shows        prompt under a shell
+  { "Saved",                 WholeSession,           nullptr, 0,      {"MENU.ANS", "MENU.ASC"},    true,          NoLimits,      SavedWhole,       NoShell },
+  { "FailedSave",            SessionIntoNoDirectory, nullptr, 1,      {"ERROR.LOG", "LABELS.SAV"}, true,          NoLimits,      nullptr,          NoShell },
+  { "FileTooLarge",          WholeSession,           nullptr, 1,      {"ERROR.LOG"},               true,          NoFileMayGrow, ErrorScreenStays, NoShell },
+  { "CtrlCAtTheTitle",       AtTheTitle,             CtrlC,   130,    Nothing,                     true,          NoLimits,      nullptr,          {24, 0, 10, "Lantern Forge"} },
+  { "CtrlCAtTheCount",       InTheCountEditor,       CtrlC,   130,    Nothing,                     true,          NoLimits,      nullptr,          {4,  0, 3,  "(13-16) ? 1"} },
+  { "CtrlCInAnEmptyLabel",   InAnEmptyLabel,         CtrlC,   130,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "CtrlCInALabel",         InALabel,               CtrlC,   130,    Labels,                      true,          NoLimits,      nullptr,          {8,  6, 5,  ">Half a lab"} },
+  { "CtrlCInTheAnsiName",    InTheAnsiName,          CtrlC,   130,    Labels,                      true,          NoLimits,      nullptr,          {10, 8, 7,  ">menu.an"} },
+  { "SigintAtTheTitle",      AtTheTitle,             Sigint,  130,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigtermAtTheTitle",     AtTheTitle,             Sigterm, 143,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigtermAtTheMenuType",  AtTheMenuTypePrompt,    Sigterm, 143,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigtermInAnEmptyLabel", InAnEmptyLabel,         Sigterm, 143,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigtermInALabel",       InALabel,               Sigterm, 143,    Labels,                      true,          NoLimits,      nullptr,          NoShell },
+  { "SighupAtTheTitle",      AtTheTitle,             Sighup,  129,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SighupInAnEmptyLabel",  InAnEmptyLabel,         Sighup,  129,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigquitAtTheTitle",     AtTheTitle,             Sigquit, 131,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "SigquitInAnEmptyLabel", InAnEmptyLabel,         Sigquit, 131,    Nothing,                     true,          NoLimits,      nullptr,          NoShell },
+  { "HangUpAtTheTitle",      AtTheTitle,             HangUp,  129,    Nothing,                     false,         NoLimits,      nullptr,          NoShell },
+  { "HangUpInALabel",        InALabel,               HangUp,  129,    Labels,                      false,         NoLimits,      nullptr,          NoShell },
 };
 // clang-format on
 

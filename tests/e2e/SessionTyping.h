@@ -71,12 +71,27 @@ inline LabelTable TypedLabels(int count) {
 // The row of selection k's prompt on its page of six.
 inline int PromptRow(int k) { return 3 * ((k - 1) % 6 + 1) + 1; }
 
+// The title screen, drawn to its key wait.
+inline void AtTheTitle(pty::PtyProgram& program) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+}
+
 // Any key on the title screen; returns once the menu-type screen is drawn to
 // its prompt, the field on row 7, which is drawn last.
 inline void AtTheMenuTypePrompt(pty::PtyProgram& program) {
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+  ASSERT_NO_FATAL_FAILURE(AtTheTitle(program));
   program.send("x");
   ASSERT_TRUE(program.waitFor([&] { return program.rowText(7).rfind(">", 0) == 0; })) << program.screenDump();
+}
+
+// Menu type 3 chosen and one digit of its count typed: the count editor's key
+// wait, with the error address set.
+inline void InTheCountEditor(pty::PtyProgram& program) {
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(program));
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
+  program.send("1");
+  ASSERT_TRUE(program.waitForText(3, "(13-16) ? 1")) << program.screenDump();
 }
 
 // Any key on the title screen, the menu type and the count; returns at the
