@@ -27,7 +27,6 @@ using namespace std::chrono_literals;
 // loaded machine.
 constexpr auto EndBound = 5s;
 
-
 class EndedRun : public ::testing::TestWithParam<RunEnd> {
  protected:
   TempDir dir;
