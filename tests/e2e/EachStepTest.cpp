@@ -1,8 +1,7 @@
-// Each step of a run of the real program in a pseudo-terminal, one after the
-// other: the terminal resized too small and back in the middle of each screen,
-// hung up there, and the process terminated there.  The screen comes back
-// exactly, and the run ends when told to with nothing left but the labels
-// typed.
+// Each step of a run of the real program in a pseudo-terminal, from the title
+// to the ANSI file name: there the terminal is resized too small and back, or
+// hung up, or the process is terminated.  The screen comes back exactly, and
+// the run ends when told to, leaving nothing but the labels typed.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ScreenText.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"

@@ -23,7 +23,6 @@ namespace lf::test {
 namespace {
 
 using pty::CursorInfo;
-
 using pty::Palette;
 
 const Session TypeSix{6, "27-30", "30", 30};
