@@ -1,8 +1,7 @@
 // Whole sessions of the real program in an 80 x 25 pseudo-terminal: the
-// screens it passes, the two files it writes byte for byte, its exit status
-// and the terminal it gives back.
+// screens it passes and the two files it writes byte for byte, or the error
+// screen and ERROR.LOG of a save that fails.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 
 #include <string>
@@ -15,9 +14,6 @@
 namespace lf::test {
 namespace {
 
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 using pty::Palette;
@@ -152,58 +148,6 @@ TEST_F(E2eTest, AFileSizeLimitFailsTheWriteWithCode61) {
   EXPECT_EQ(program.rowText(2), "Error Code: 61  occoured at address: 300");
   EXPECT_EQ(ReadFile(dir.path / "ERROR.LOG"), "");
   EXPECT_EQ(ReadFile(dir.path / "MENU.ASC"), "");
-}
-
-struct Interruption {
-  std::string name;
-  int signal;  // 0: Ctrl-C typed
-  int status;
-};
-
-void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
-
-class InterruptionTest : public E2eTest, public ::testing::WithParamInterface<Interruption> {};
-
-// Stopped from outside in the middle of the labels: nothing saved, nothing
-// logged, the terminal given back.
-TEST_P(InterruptionTest, EndsWithItsStatusLeavingNoFiles) {
-  PtyProgram program(options());
-  chooseTypeAndCount(program, Session{1, "1-8", "3", 3});
-  ASSERT_TRUE(RowIs(program, 4, "Please Enter Selection # 1")) << program.screenDump();
-  if (GetParam().signal == 0) {
-    program.send(Keys::CtrlC);
-  } else {
-    program.signal(GetParam().signal);
-  }
-  EXPECT_EQ(program.waitExit(), ExitStatus::exited(GetParam().status));
-  EXPECT_TRUE(program.terminalRestored());
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, InterruptionTest,
-                         ::testing::Values(Interruption{"CtrlC", 0, 130}, Interruption{"Term", SIGTERM, 143},
-                                           Interruption{"Hup", SIGHUP, 129}, Interruption{"Quit", SIGQUIT, 131}),
-                         [](const ::testing::TestParamInfo<Interruption>& way) { return way.param.name; });
-
-TEST_F(E2eTest, HelpVersionAndUnknownArguments) {
-  struct Case {
-    std::vector<std::string> argv;
-    int status;
-    std::string firstLine;
-  };
-  const Case cases[] = {
-      {{LF_BINARY, "--version"}, 0, "Lanternforge V.1.00"},
-      {{LF_BINARY, "--help"}, 0, "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal"},
-      {{LF_BINARY, "--colour"}, 2, "lanternforge: unknown argument '--colour' (try --help)"},
-      {{LF_BINARY, "--help", "x"}, 2, "lanternforge: unknown argument 'x' (try --help)"},
-  };
-  for (const Case& c : cases) {
-    PtyOptions o = options();
-    o.argv = c.argv;
-    PtyProgram program(o);
-    EXPECT_EQ(program.waitExit(), ExitStatus::exited(c.status)) << c.argv[1];
-    EXPECT_EQ(program.output().substr(0, program.output().find_first_of("\r\n")), c.firstLine);
-  }
 }
 
 }  // namespace

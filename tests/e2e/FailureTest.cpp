@@ -24,17 +24,14 @@
 #include <string>
 #include <string_view>
 
+#include "tests/e2e/ErrorLogText.h"
+#include "tests/e2e/ProcessWatch.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 namespace {
-
-namespace fs = std::filesystem;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 
 using pty::Palette;
 
@@ -44,12 +41,8 @@ constexpr int Nobody = 65534;           // user and group without rights to root
 // of its ASCII file), and in the write of type 1's ANSI bottom border (bytes
 // 979-1054).
 constexpr rlim_t FileSizeLimit = 1000;
-constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
 
 // ---- what a failed run leaves ----------------------------------------------
-
-// The number in the number format: a blank, the digits, a blank.
-std::string Number(int value) { return " " + std::to_string(value) + " "; }
 
 // Checks one log entry: the banner line, then the error line with the code,
 // the address, a date MM-DD-YYYY and a time HH:MM:SS, each line ended by CR LF.
@@ -142,23 +135,6 @@ int LowestFreeDescriptor(pid_t pid) {
   int lowest = 0;
   while (open.count(lowest)) ++lowest;
   return lowest;
-}
-
-// Whether the program's main thread waits in poll(2) with `file` open: a
-// wait for room in a FIFO.
-bool WaitsForRoomIn(pid_t pid, const fs::path& file) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(syscall >> number) || (number != SYS_poll && number != SYS_ppoll)) return false;
-  struct stat wanted {};
-  if (stat(file.c_str(), &wanted) != 0) return false;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    struct stat held {};
-    if (stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
-      return true;
-  }
-  return false;
 }
 
 // ---- the cases ---------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/e2e/ErrorLogText.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -33,18 +34,9 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
-
 constexpr std::size_t Page = 4096;  // the unit in which a tmpfs hands out space
-constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
 
 // ---- log entries -------------------------------------------------------------
-
-// The number in the number format: a blank, the digits, a blank.
-std::string Number(int value) { return " " + std::to_string(value) + " "; }
 
 // The entry a failure logs, as a pattern: '#' stands for a digit of the date
 // or the time, which the test cannot know; every other byte for itself.  Its

@@ -1,6 +1,7 @@
-// Floods of input to the real program in a pseudo-terminal: megabytes pasted
-// into a label, and a sender that never lets up at each kind of prompt while
-// SIGTERM comes.  The type-ahead is bounded, so the memory stays flat
+// Floods of input to the real program in a pseudo-terminal: pastes of
+// kilobytes and megabytes into a label, a paste of invalid selections with
+// Ctrl-C behind it, and a sender that never lets up at each kind of prompt
+// while SIGTERM comes.  The type-ahead is bounded, so the memory stays flat
 // whatever arrives, the rest waiting in the kernel and the sender; the next
 // prompt still comes, the files are right, and a stop is answered at once.
 #include <gtest/gtest.h>
@@ -8,12 +9,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/ProcessWatch.h"
+#include "tests/e2e/ScreenText.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -22,8 +23,6 @@ namespace lf::test {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::ExitStatus;
-using pty::PtyProgram;
 
 // Growth of the peak resident memory a flood may cause: the type-ahead and
 // the kernel's buffers, far below the tens of bytes per key a text per key
@@ -35,6 +34,57 @@ std::string Letters(std::size_t bytes) {
   std::string text(bytes, ' ');
   for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('A' + i % 26);
   return text;
+}
+
+// A run of menu type 1 with two selections, a paste of `paste` into the first
+// label ended by Enter: the second label, the file names, and both files
+// saved with the paste's first 20 characters as the first label.
+void SecondLabelAndSave(PtyProgram& program, const TempDir& dir, const std::string& paste) {
+  program.send("Second\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  LabelTable labels{};
+  labels[0] = paste.substr(0, 20);
+  labels[1] = "Second";
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
+  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
+}
+
+// A paste of 100 KB into a label: the line stops at 255 characters, shown on
+// the screen as they wrap from column 2, the rest is dropped; the program
+// takes the next label at once and the files get the first 20 characters.
+TEST(Flood, HugePasteStopsTheLineAt255AndTheRunGoesOn) {
+  TempDir dir;
+  const std::string paste = Letters(100 * 1024);
+  PtyProgram program(pty::InDirectory(dir.path.string()));
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, Session{1, "1-8", "2", 2}));
+  program.send(paste);
+  // From column 2 of row 5: 79 characters there, 80 on rows 6 and 7, 16 on row 8.
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(8) == paste.substr(239, 16); })) << program.screenDump();
+  EXPECT_EQ(program.rowText(5), ">" + paste.substr(0, 79));
+  EXPECT_EQ(program.rowText(6), paste.substr(79, 80));
+  EXPECT_EQ(program.rowText(7), paste.substr(159, 80));
+  program.send("\r");
+  ASSERT_TRUE(program.waitForText("Please Enter Selection # 2")) << "no next prompt\n" << program.screenDump();
+  EXPECT_EQ(program.rowText(8), paste.substr(239, 16)) << "a character behind the 255th reached the screen";
+  ASSERT_NO_FATAL_FAILURE(SecondLabelAndSave(program, dir, paste));
+  EXPECT_EQ(StrayBytes(program.output()), "");
+}
+
+// A paste at the menu type queues thousands of invalid selections, each with
+// its pause; Ctrl-C typed behind them still ends the run at once, since the
+// keyboard is read ahead of the keys the dialogue takes.
+TEST(Flood, CtrlCBehindAPasteOfInvalidSelectionsEndsTheRun) {
+  TempDir dir;
+  PtyProgram program(pty::InDirectory(dir.path.string()));
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(program));
+  program.send(std::string(10 * 1024, 'x'));
+  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
+  program.send(pty::Keys::CtrlC);
+  const std::optional<ExitStatus> exit = program.waitExit(5s);
+  ASSERT_TRUE(exit) << "still running 5 s after Ctrl-C";
+  EXPECT_EQ(*exit, ExitStatus::exited(130));
+  EXPECT_TRUE(program.terminalRestored());
 }
 
 // 4 MB pasted into the first label: the line holds its first 255 characters,
@@ -50,16 +100,8 @@ TEST(Flood, MegabytesIntoALabelKeepTheMemoryFlatAndTheRunGoesOn) {
   program.send("\r");
   ASSERT_TRUE(program.waitForText("Please Enter Selection # 2", 60s)) << program.screenDump();
   const long long grown = PeakResidentKb(program.pid()) - before;
-  std::printf("peak memory grew by %lld kB over a paste of %zu bytes\n", grown, paste.size());
   EXPECT_LT(grown, FlatKb);
-  program.send("Second\r");
-  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
-  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
-  LabelTable labels{};
-  labels[0] = paste.substr(0, 20);
-  labels[1] = "Second";
-  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, labels)), "");
-  EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.ans")), ExpectedAnsiFile(Layouts[0].ansi, labels)), "");
+  ASSERT_NO_FATAL_FAILURE(SecondLabelAndSave(program, dir, paste));
 }
 
 // Each kind of prompt: the menu type (every letter an invalid selection with
@@ -72,12 +114,6 @@ struct FloodedPrompt {
 
 void PrintTo(const FloodedPrompt& prompt, std::ostream* out) { *out << prompt.name; }
 
-void AtTheMenuType(PtyProgram& program) {
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
-  program.send("x");
-  ASSERT_TRUE(program.waitFor([&] { return program.rowText(7).rfind(">", 0) == 0; })) << program.screenDump();
-}
-
 void AtTheCount(PtyProgram& program) {
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.send("x3");
@@ -87,7 +123,7 @@ void AtTheCount(PtyProgram& program) {
 void AtALabel(PtyProgram& program) { TypeMenuTypeAndCount(program, SessionOfType(3)); }
 
 const FloodedPrompt FloodedPrompts[] = {
-    {"MenuType", AtTheMenuType},
+    {"MenuType", AtTheMenuTypePrompt},
     {"Count", AtTheCount},
     {"Label", AtALabel},
 };

@@ -22,11 +22,7 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 const Session TypeOneOfFive{1, "1-8", "5", 5};
@@ -37,13 +33,6 @@ const std::string FirstKeys = "Files";
 const std::string SecondKeys = "Mail \xC3\xA9\xE2\x98\xBA";  // Mail é☺
 const std::string SecondLabel = "Mail \x82\x01";
 const std::string SecondLine = SecondKeys;  // in LABELS.SAV: each byte as its glyph
-
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Everything on the screen from `row` down, the rows joined: a line that
 // wrapped reads whole.
@@ -123,7 +112,7 @@ TEST_P(RunWithLabels, KeepsThemInLabelsSavAndSaysHowToBuildTheMenu) {
   EXPECT_EQ(ReadFile(dir.path / "LABELS.SAV"), e.kept);
   const std::vector<std::string> left =
       e.exitStatus == 1 ? std::vector<std::string>{"ERROR.LOG", "LABELS.SAV"} : std::vector<std::string>{"LABELS.SAV"};
-  EXPECT_EQ(Names(dir.path), left);
+  EXPECT_EQ(NamesIn(dir.path), left);
   if (!e.says.empty()) {
     EXPECT_TRUE(program.terminalRestored());
     const int row = e.exitStatus == 1 ? 4 : PromptRow(3) + 2;  // below the error screen, or below the field

@@ -23,11 +23,7 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 
 // ---- labels and their texts ------------------------------------------------
 
@@ -86,14 +82,6 @@ LabelTable Table(const std::vector<std::string>& labels) {
   return table;
 }
 
-// The names of the files in `dir`, sorted.
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void Put(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -147,7 +135,7 @@ TEST_P(SideBySide, DialogueAndLabelsFileWriteTheSameFiles) {
   const ToolRun run = RunTool({"--labels", "labels.txt"}, scripted.path);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(Names(scripted.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC", "labels.txt"}));
+  EXPECT_EQ(NamesIn(scripted.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC", "labels.txt"}));
 
   for (const char* name : {"MENU.ASC", "MENU.ANS"})
     EXPECT_EQ(Difference(ReadFile(scripted.path / name), ReadFile(typed.path / name)), "") << name;
@@ -212,7 +200,7 @@ TEST_P(LabelsFileEncoding, GivesTheCodePage437BytesOrRefuses) {
   if (!e.refusal.empty()) {
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(OneLine(run.err) && Holds(run.err, e.refusal) && Holds(run.err, "U+")) << run.err;
-    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"labels.txt"});
+    EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"labels.txt"});
     return;
   }
   ASSERT_EQ(run.status, 0) << run.err;
@@ -238,7 +226,7 @@ TEST(LabelsFileRun, ReadsStandardInputAndWritesUnderTheNamesGiven) {
       RunTool({"--labels", "-", "--ascii", "menus/main.asc", "--ansi=menus/main.ans"}, dir.path, options);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Holds(run.err, "standard input:5: label cut")) << run.err;
-  EXPECT_EQ(Names(dir.path / "menus"), (std::vector<std::string>{"MAIN.ANS", "MAIN.ASC"}));
+  EXPECT_EQ(NamesIn(dir.path / "menus"), (std::vector<std::string>{"MAIN.ANS", "MAIN.ASC"}));
   EXPECT_EQ(Difference(ReadFile(dir.path / "menus/MAIN.ASC"), ExpectedAsciiFile(Layouts[2].ascii, Table(labels))), "");
   EXPECT_EQ(Difference(ReadFile(dir.path / "menus/MAIN.ANS"), ExpectedAnsiFile(Layouts[2].ansi, Table(labels))), "");
 }
@@ -268,8 +256,8 @@ TEST(LabelsFileRun, NamesReachTheDiskAsTypedNamesDo) {
   const std::string longName(300, 'n');
   ASSERT_EQ(RunTool({"--labels", "l", "--ascii", "upper/main.asc", "--ansi", "lower/main.ans"}, dir.path).status, 0);
   ASSERT_EQ(RunTool({"--labels", "l", "--ascii", longName, "--ansi", "Mixed.Ans"}, dir.path).status, 0);
-  EXPECT_EQ(Names(dir.path / "UPPER"), std::vector<std::string>{"MAIN.ASC"});
-  EXPECT_EQ(Names(dir.path / "lower"), std::vector<std::string>{"MAIN.ANS"});
+  EXPECT_EQ(NamesIn(dir.path / "UPPER"), std::vector<std::string>{"MAIN.ASC"});
+  EXPECT_EQ(NamesIn(dir.path / "lower"), std::vector<std::string>{"MAIN.ANS"});
   EXPECT_TRUE(fs::is_regular_file(dir.path / std::string(255, 'N')));
   EXPECT_TRUE(fs::is_regular_file(dir.path / "MIXED.ANS"));
 }
@@ -345,13 +333,13 @@ class LabelsFileRefusal : public ::testing::TestWithParam<BadInput> {
 TEST_P(LabelsFileRefusal, SaysWhatInOneLineAndWritesNothing) {
   const BadInput& b = GetParam();
   if (b.file != nullptr) Put((dir.path / "labels.txt").string(), b.file);
-  const std::vector<std::string> before = Names(dir.path);
+  const std::vector<std::string> before = NamesIn(dir.path);
   const ToolRun run = RunTool(b.arguments, dir.path);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(OneLine(run.err)) << run.err;
   EXPECT_TRUE(Holds(run.err, "lanternforge: ") && Holds(run.err, b.says)) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(Names(dir.path), before);
+  EXPECT_EQ(NamesIn(dir.path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelsFileRefusal, ::testing::ValuesIn(BadInputs),

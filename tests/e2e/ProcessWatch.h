@@ -3,9 +3,12 @@
 // /proc; each reads 0 or an empty answer once the process is gone.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -47,6 +50,24 @@ inline pid_t FirstChild(pid_t pid) {
   std::istringstream children(ProcText(pid, ("task/" + std::to_string(pid) + "/children").c_str()));
   pid_t child = -1;
   return children >> child ? child : -1;
+}
+
+// Whether the program's main thread waits in poll(2) with `file` open: a
+// wait for room in a FIFO.
+inline bool WaitsForRoomIn(pid_t pid, const std::filesystem::path& file) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number) || (number != SYS_poll && number != SYS_ppoll)) return false;
+  struct stat wanted {};
+  if (stat(file.c_str(), &wanted) != 0) return false;
+  std::error_code error;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    struct stat held {};
+    if (stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // Waits until `condition` holds, trying every 10 ms for at most `timeout`.

@@ -18,6 +18,21 @@
 
 namespace lf::test {
 
+// The harness's names the end-to-end tests use throughout.
+namespace fs = std::filesystem;
+using pty::ExitStatus;
+using pty::PtyOptions;
+using pty::PtyProgram;
+
+// The names of what a run left in `dir`, sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A menu type and the count typed for it.
 struct Session {
   int menuType;
@@ -55,6 +70,29 @@ inline LabelTable TypedLabels(int count) {
 
 // The row of selection k's prompt on its page of six.
 inline int PromptRow(int k) { return 3 * ((k - 1) % 6 + 1) + 1; }
+
+// The title screen, drawn to its key wait.
+inline void AtTheTitle(pty::PtyProgram& program) {
+  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
+}
+
+// Any key on the title screen; returns once the menu-type screen is drawn to
+// its prompt, the field on row 7, which is drawn last.
+inline void AtTheMenuTypePrompt(pty::PtyProgram& program) {
+  ASSERT_NO_FATAL_FAILURE(AtTheTitle(program));
+  program.send("x");
+  ASSERT_TRUE(program.waitFor([&] { return program.rowText(7).rfind(">", 0) == 0; })) << program.screenDump();
+}
+
+// Menu type 3 chosen and one digit of its count typed: the count editor's key
+// wait, with the error address set.
+inline void InTheCountEditor(pty::PtyProgram& program) {
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(program));
+  program.send("3");
+  ASSERT_TRUE(program.waitForText(3, "How many selections will this menu have (13-16) ?")) << program.screenDump();
+  program.send("1");
+  ASSERT_TRUE(program.waitForText(3, "(13-16) ? 1")) << program.screenDump();
+}
 
 // Any key on the title screen, the menu type and the count; returns at the
 // first label prompt.
@@ -155,19 +193,8 @@ inline int RowsOf(std::string_view line) {
 // row's text dropped.
 inline std::string WrappedRows(const pty::PtyProgram& program, int row, int rows) {
   std::string text;
-  for (int r = row; r < row + rows && r <= program.rows(); ++r) {
-    for (int column = 1; column <= program.columns(); ++column) {
-      const char32_t c = program.cell(r, column).character;
-      if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-      } else if (c < 0x800) {
-        text += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-      } else {
-        text += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                 static_cast<char>(0x80 | (c & 0x3F))};
-      }
-    }
-  }
+  for (int r = row; r < row + rows && r <= program.rows(); ++r)
+    for (int column = 1; column <= program.columns(); ++column) pty::AppendUtf8(text, program.cell(r, column).character);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

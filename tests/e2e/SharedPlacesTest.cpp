@@ -22,22 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/ErrorLogText.h"
+#include "tests/e2e/ProcessWatch.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
 
 namespace lf::test {
 namespace {
-
-namespace fs = std::filesystem;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
-
-constexpr std::string_view Banner = "-> Lanternforge V.1.00\r\n";
-
-// The number in the number format: a blank, the digits, a blank.
-std::string Number(int value) { return " " + std::to_string(value) + " "; }
 
 // Whether `bytes` are one whole entry for `code` at `address`, whatever its
 // date and time.
@@ -78,22 +70,6 @@ struct FullFifo {
     if (fd >= 0) close(fd);
   }
 };
-
-// Whether the program's main thread waits in poll(2) with `file` open.
-bool WaitsForRoomIn(pid_t pid, const fs::path& file) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(syscall >> number) || (number != SYS_poll && number != SYS_ppoll)) return false;
-  struct stat wanted {};
-  if (stat(file.c_str(), &wanted) != 0) return false;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    struct stat held {};
-    if (stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
-      return true;
-  }
-  return false;
-}
 
 struct StopWay {
   const char* name;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/e2e/ProcessWatch.h"
+#include "tests/e2e/RunEnds.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -23,9 +24,6 @@ namespace lf::test {
 namespace {
 
 using namespace std::chrono_literals;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
 namespace Keys = pty::Keys;
 
 // A stop is to end the run within 100 ms (make bench measures it); here the
@@ -35,35 +33,15 @@ constexpr auto StopBound = 3s;
 
 // ---- the stops ---------------------------------------------------------------
 
-struct Stopping {
-  const char* name;
-  void (*stop)(PtyProgram&);
-  int exitStatus;
-  bool terminalLeft;  // false: hung up, nothing to give back
-};
-
-void PrintTo(const Stopping& stopping, std::ostream* out) { *out << stopping.name; }
-
-void Sigterm(PtyProgram& program) { program.signal(SIGTERM); }
-void Sighup(PtyProgram& program) { program.signal(SIGHUP); }
-void CtrlC(PtyProgram& program) { program.send(Keys::CtrlC); }
-void HangUp(PtyProgram& program) { program.hangUp(); }
-
-// clang-format off
-const Stopping Stoppings[] = {
-  // name       stop     status  terminal left
-  { "Sigterm",  Sigterm, 143,    true  },
-  { "Sighup",   Sighup,  129,    true  },
-  { "CtrlC",    CtrlC,   130,    true  },
-  { "HangUp",   HangUp,  129,    false },
-};
-// clang-format on
+// The stops from outside, at the title screen in the table of the ways a
+// run ends; here each comes wherever a test has brought the run.
+const std::vector<RunEnd> Stoppings = StopsAtTheTitle();
 
 // Stops the run and waits for its end; the status, and whether it came
 // within StopBound.
-void ExpectPromptEnd(PtyProgram& program, const Stopping& stopping) {
+void ExpectPromptEnd(PtyProgram& program, const RunEnd& stopping) {
   const auto stopped = std::chrono::steady_clock::now();
-  stopping.stop(program);
+  stopping.end(program);
   const std::optional<ExitStatus> exit = program.waitExit(StopBound + 5s);
   const auto took = std::chrono::steady_clock::now() - stopped;
   ASSERT_TRUE(exit) << "still running after the stop";
@@ -92,7 +70,7 @@ void FillTheOutput(PtyProgram& program) {
   ASSERT_TRUE(full) << "the output never filled up";
 }
 
-class StalledReader : public ::testing::TestWithParam<Stopping> {};
+class StalledReader : public ::testing::TestWithParam<RunEnd> {};
 
 // The reader stalls at the title and the output fills up; then each stop
 // still ends the run, and the terminal's settings are back (and its
@@ -125,18 +103,18 @@ TEST(StalledReaderOfAnotherUser, SigtermEndsTheRunAndTheDescriptionBlocksAgain) 
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   EXPECT_TRUE(program.sharedStatusFlags() & O_NONBLOCK) << "the device was opened again after all";
   ASSERT_NO_FATAL_FAILURE(FillTheOutput(program));
-  ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(program, Stoppings[0]));
+  ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(program, RunEndNamed("SigtermAtTheTitle")));
   EXPECT_TRUE(pty::SameTermios(program.initialTermios(), program.currentTermios()));
   EXPECT_FALSE(program.sharedStatusFlags() & O_NONBLOCK);
   program.stallReader(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StalledReader, ::testing::ValuesIn(Stoppings),
-                         [](const ::testing::TestParamInfo<Stopping>& s) { return s.param.name; });
+                         [](const ::testing::TestParamInfo<RunEnd>& s) { return StopName(s.param); });
 
 // ---- a full tone queue ---------------------------------------------------------
 
-class QueuedBells : public ::testing::TestWithParam<Stopping> {};
+class QueuedBells : public ::testing::TestWithParam<RunEnd> {};
 
 // 40 Ctrl-G in a label: 40 bells of a quarter second, more than the queue
 // holds, so the program waits on the full queue; each stop ends the run at
@@ -155,7 +133,7 @@ TEST_P(QueuedBells, EachStopEndsTheRunAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, QueuedBells, ::testing::ValuesIn(Stoppings),
-                         [](const ::testing::TestParamInfo<Stopping>& s) { return s.param.name; });
+                         [](const ::testing::TestParamInfo<RunEnd>& s) { return StopName(s.param); });
 
 // A run that ends normally lets its tones finish: eight bells in the last
 // label, two seconds of sound, then the end.

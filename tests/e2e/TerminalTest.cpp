@@ -1,18 +1,13 @@
 // The real program on a pseudo-terminal, seen through a terminal emulator: the
 // glyphs and colours it draws, the keys it understands in the forms terminals
-// send them, the cursor, the bell, other sizes and locales, and the terminal
-// it gives back on every way out.
-#include <signal.h>
-
+// send them, the cursor, the bell, other sizes and locales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/SessionTyping.h"
 #include "tests/ptyharness/PtyHarness.h"
 #include "tests/support/ScratchFiles.h"
 
@@ -250,93 +245,7 @@ TEST_F(TerminalTest, BlinkTogglesCostAFewBytes) {
   ASSERT_TRUE(program.waitFor([&] { return underscore() == shown; }, 5s));
   ASSERT_TRUE(program.waitFor([&] { return program.outputSize() > mark; }));
   std::size_t cost = program.outputSize() - mark;
-  std::printf("one blink toggle: %zu bytes\n", cost);
   EXPECT_LE(cost, 8u);
-}
-
-// ---- the ways out ----------------------------------------------------------
-
-struct WayOut {
-  const char* name;
-  std::function<void(PtyProgram&)> act;
-  int exitStatus;
-  std::vector<std::pair<int, rlim_t>> limits = {};
-};
-
-// A run of menu type 1 with one selection, up to the start of the save.
-void TypeWholeSession(PtyProgram& program) { test::TypeSession(program, test::SessionOfType(1), "menu.asc", "menu.ans"); }
-
-void AtTheTitle(PtyProgram& program, int signal) {
-  ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
-  program.signal(signal);
-}
-
-void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
-
-class WaysOut : public TerminalTest, public ::testing::WithParamInterface<WayOut> {};
-
-// Whichever way the run ends, the terminal is given back as it was found:
-// termios settings, attributes, autowrap, a visible cursor.
-TEST_P(WaysOut, ExitStatusAndTerminalRestored) {
-  PtyOptions o = options();
-  o.limits = GetParam().limits;  // no file may grow: the save fails into the error trap
-  PtyProgram program(o);
-  GetParam().act(program);
-  std::optional<ExitStatus> exit = program.waitExit();
-  ASSERT_TRUE(exit) << program.screenDump();
-  EXPECT_EQ(*exit, ExitStatus::exited(GetParam().exitStatus));
-  EXPECT_TRUE(SameTermios(program.initialTermios(), program.currentTermios()));
-  EXPECT_TRUE(program.penIsReset());
-  EXPECT_TRUE(program.privateMode(7, true));
-  EXPECT_TRUE(program.cursor().visible);
-  EXPECT_TRUE(program.terminalRestored());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Terminal, WaysOut,
-    ::testing::Values(WayOut{"saved", TypeWholeSession, 0}, WayOut{"error_trap", TypeWholeSession, 1, {{RLIMIT_FSIZE, 0}}},
-                      WayOut{"ctrl_c", [](PtyProgram& p) {
-                               ASSERT_TRUE(p.waitForText(23, "Press any key..."));
-                               p.send(Keys::CtrlC);
-                             }, 130},
-                      WayOut{"sigint", [](PtyProgram& p) { AtTheTitle(p, SIGINT); }, 130},
-                      WayOut{"sigterm", [](PtyProgram& p) { AtTheTitle(p, SIGTERM); }, 143},
-                      WayOut{"sighup", [](PtyProgram& p) { AtTheTitle(p, SIGHUP); }, 129},
-                      WayOut{"sigquit", [](PtyProgram& p) { AtTheTitle(p, SIGQUIT); }, 131}),
-    [](const auto& test) { return std::string(test.param.name); });
-
-// The last screen stays in the terminal, with the cursor where the console's
-// was: after the end of a run at the top left of the cleared screen, after the
-// error screen below its three rows.
-TEST_F(TerminalTest, LastScreenAndCursorStayAfterExit) {
-  {
-    PtyProgram program(options());
-    TypeWholeSession(program);
-    ASSERT_EQ(program.waitExit(), ExitStatus::exited(0));
-    test::ExpectShellLineAt(program, 1, test::SavedLine(directory.path(), "MENU.ASC", 866, "MENU.ANS", 1072));
-  }
-  PtyOptions o = options();
-  o.limits = {{RLIMIT_FSIZE, 0}};
-  PtyProgram program(o);
-  TypeWholeSession(program);
-  ASSERT_EQ(program.waitExit(), ExitStatus::exited(1));
-  EXPECT_EQ(program.rowText(1), "An Error has been detected in Lanternforge V.1.00") << program.screenDump();
-  EXPECT_EQ(program.rowText(3), "Consult file ERROR.LOG for a list of all errors.");
-  test::ExpectShellLineAt(program, 4,
-                          "lanternforge: cannot write MENU.ASC: File too large (error code 61 at address 100; "
-                          "ERROR.LOG could not be written: File too large)");
-}
-
-TEST_F(TerminalTest, HangUpEndsTheRunAtOnce) {
-  PtyProgram program(options());
-  ASSERT_TRUE(program.waitForText(23, "Press any key..."));
-  auto start = std::chrono::steady_clock::now();
-  program.hangUp();
-  std::optional<ExitStatus> exit = program.waitExit(5s);
-  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  std::printf("exit after the hang-up: %lld ms\n", static_cast<long long>(took.count()));
-  ASSERT_TRUE(exit) << "still running 5 s after the hang-up";
-  EXPECT_EQ(*exit, ExitStatus::exited(129));
 }
 
 }  // namespace

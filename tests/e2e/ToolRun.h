@@ -32,6 +32,9 @@ struct ToolOptions {
   std::vector<std::string> environment{"LANG=C.UTF-8"};  // the whole environment
   // Resource limits the program starts with, e.g. {{RLIMIT_FSIZE, 1000}}.
   std::vector<std::pair<int, rlim_t>> limits;
+  // A file standard output is opened on in place of the pipe (/dev/full,
+  // say); run.out then stays empty.
+  const char* standardOutput = nullptr;
 };
 
 // Runs the program with `arguments` in `dir` and waits for it, with a
@@ -43,7 +46,11 @@ inline ToolRun RunTool(const std::vector<std::string>& arguments, const std::fil
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (options.standardOutput != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, 1, options.standardOutput, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> words{LF_BINARY};

@@ -230,4 +230,7 @@ class PtyProgram {
 // and speed.
 bool SameTermios(const termios& a, const termios& b);
 
+// Appends the UTF-8 bytes of `c` to `out`.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace lf::pty

@@ -1,24 +1,20 @@
-// Hostile input to the real program in a pseudo-terminal: a huge paste, every
-// code page 437 character and every control byte typed into labels, escape
-// sequences typed at every prompt, resizes in the middle of each screen, and
-// the terminal hung up or the process terminated at each step.  Whatever is
-// typed, the terminal receives only the program's own control sequences, the
-// files receive the labels byte for byte but for the bytes callers' terminals
-// act on, which are blanks there, and the run ends when told to.
+// Every byte and every escape sequence typed into the real program in a
+// pseudo-terminal: every code page 437 character and every control byte typed
+// into labels, and escape sequences typed at every prompt.  Whatever is
+// typed, the terminal receives only the program's own control sequences, and
+// the files receive the labels byte for byte but for the bytes callers'
+// terminals act on, which are blanks there.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/Cp437.h"
+#include "tests/e2e/ScreenText.h"
 #include "tests/e2e/SessionTyping.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -26,61 +22,10 @@
 namespace lf::test {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using pty::CursorInfo;
-using pty::ExitStatus;
-using pty::PtyOptions;
-using pty::PtyProgram;
-using pty::ScreenCell;
-
 using pty::Palette;
 
 const Session TypeSix{6, "27-30", "30", 30};
-
-// ---- what reaches the terminal ---------------------------------------------
-
-// Empty when `output` holds nothing the renderer does not send itself: well
-// formed UTF-8 without C1 controls or DEL, no C0 control but ESC, CR, LF, BS
-// and BEL, and every ESC the start of a whole control sequence (ESC [,
-// parameter bytes, intermediate bytes, a final byte).  Otherwise the first
-// offence and where it is.
-std::string StrayBytes(const std::string& output) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(output[i]); };
-  auto offence = [&](std::size_t i, const char* what) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s: byte 0x%02X at offset %zu of %zu", what, at(i), i, output.size());
-    return std::string(text);
-  };
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    const unsigned char byte = at(i);
-    if (byte == 0x1B) {
-      std::size_t j = i + 1;
-      if (j >= output.size() || at(j) != '[') return offence(i, "ESC that starts no control sequence");
-      for (++j; j < output.size() && at(j) >= 0x30 && at(j) <= 0x3F; ++j) {
-      }
-      for (; j < output.size() && at(j) >= 0x20 && at(j) <= 0x2F; ++j) {
-      }
-      if (j >= output.size() || at(j) < 0x40 || at(j) > 0x7E) return offence(i, "control sequence broken off");
-      i = j;
-    } else if (byte < 0x20) {
-      if (byte != '\r' && byte != '\n' && byte != '\b' && byte != '\a') return offence(i, "raw C0 control");
-    } else if (byte == 0x7F) {
-      return offence(i, "raw DEL");
-    } else if (byte >= 0x80) {
-      const int follow = byte >= 0xF0 && byte <= 0xF4 ? 3 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xC2 && byte <= 0xDF ? 1 : -1;
-      if (follow < 0 || i + static_cast<std::size_t>(follow) >= output.size()) return offence(i, "not a whole UTF-8 character");
-      char32_t codepoint = byte & (0x3F >> follow);
-      for (int k = 1; k <= follow; ++k) {
-        if ((at(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return offence(i, "broken UTF-8 character");
-        codepoint = codepoint << 6 | (at(i + static_cast<std::size_t>(k)) & 0x3F);
-      }
-      if (codepoint >= 0x80 && codepoint <= 0x9F) return offence(i, "C1 control as UTF-8");
-      i += static_cast<std::size_t>(follow);
-    }
-  }
-  return "";
-}
 
 // The UTF-8 text the terminal shows for code page 437 bytes.
 std::string Glyphs(std::string_view bytes) {
@@ -93,15 +38,10 @@ std::string Glyphs(std::string_view bytes) {
 
 struct LabelTyping;
 
-class HostileInput : public ::testing::Test {
+class KeyBytes : public ::testing::Test {
  protected:
   TempDir dir;
   PtyOptions options() const { return pty::InDirectory(dir.path.string()); }
-  std::vector<std::string> left() const {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename());
-    return names;
-  }
   // Both menu files of a saved run of `menuType`, against the labels the run
   // must have stored.
   void expectMenuFiles(int menuType, const LabelTable& labels) const {
@@ -113,23 +53,6 @@ class HostileInput : public ::testing::Test {
   // hold what was stored, and no byte reached the terminal raw.
   void typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typings);
 };
-
-// The UTF-8 text of columns `first` to `last` of `row`, trailing blanks removed.
-std::string CellsText(PtyProgram& p, int row, int first, int last) {
-  std::string text;
-  for (int column = first; column <= last; ++column) {
-    const char32_t c = p.cell(row, column).character;
-    if (c < 0x80) {
-      text.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      text += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-      text += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-               static_cast<char>(0x80 | (c & 0x3F))};
-    }
-  }
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
 
 // The row of selection k's field, once its prompt stands on the row above and
 // the line editor waits at its column 2; 0 if that does not come.  Labels that
@@ -197,65 +120,6 @@ auto FieldShows(std::string text) {
 }
 bool CellIs(PtyProgram& p, int row, int column, char32_t character) {
   return row >= 1 && row <= 25 && p.cell(row, column).character == character;
-}
-
-// The menu-type screen, drawn to its prompt.
-void AtTheMenuTypeScreen(PtyProgram& p) {
-  ASSERT_TRUE(p.waitForText(23, "Press any key...")) << p.screenDump();
-  p.send("x");
-  ASSERT_TRUE(p.waitFor([&] { return p.rowText(7).rfind(">", 0) == 0; })) << p.screenDump();  // drawn last
-}
-
-// ---- a huge paste ----------------------------------------------------------
-
-// A paste of 100 KB into a label: the line stops at 255 characters, shown on
-// the screen as they wrap from column 2, the rest is dropped; the program
-// takes the next label at once and the files get the first 20 characters.
-TEST_F(HostileInput, HugePasteStopsTheLineAt255AndTheRunGoesOn) {
-  std::string paste;
-  for (std::size_t i = 0; paste.size() < 100 * 1024; ++i) paste.push_back(static_cast<char>('A' + i % 26));
-  PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, Session{1, "1-8", "2", 2}));
-  program.send(paste);
-  // From column 2 of row 5: 79 characters there, 80 on rows 6 and 7, 16 on row 8.
-  ASSERT_TRUE(program.waitFor([&] { return program.rowText(8) == paste.substr(239, 16); })) << program.screenDump();
-  EXPECT_EQ(program.rowText(5), ">" + paste.substr(0, 79));
-  EXPECT_EQ(program.rowText(6), paste.substr(79, 80));
-  EXPECT_EQ(program.rowText(7), paste.substr(159, 80));
-  program.send("\r");
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(program.waitForText("Please Enter Selection # 2")) << "no next prompt\n" << program.screenDump();
-  std::printf("next prompt after the paste's Enter: %lld ms\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count()));
-  EXPECT_EQ(program.rowText(8), paste.substr(239, 16)) << "a character behind the 255th reached the screen";
-  program.send("Second\r");
-  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "menu.asc", "menu.ans"));
-  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
-  LabelTable labels{};
-  labels[0] = paste.substr(0, 20);
-  labels[1] = "Second";
-  expectMenuFiles(1, labels);
-  EXPECT_EQ(StrayBytes(program.output()), "");
-}
-
-// A paste at the menu type queues thousands of invalid selections, each with
-// its pause; Ctrl-C typed behind them still ends the run at once, since the
-// keyboard is read ahead of the keys the dialogue takes.
-TEST_F(HostileInput, CtrlCBehindAPasteOfInvalidSelectionsEndsTheRun) {
-  PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(program));
-  program.send(std::string(10 * 1024, 'x'));
-  ASSERT_TRUE(program.waitForText(7, "Invalid Selection!")) << program.screenDump();
-  const auto start = std::chrono::steady_clock::now();
-  program.send(pty::Keys::CtrlC);
-  const std::optional<ExitStatus> exit = program.waitExit(5s);
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  std::printf("exit %lld ms after Ctrl-C behind the paste\n", static_cast<long long>(took.count()));
-  ASSERT_TRUE(exit) << "still running 5 s after Ctrl-C";
-  EXPECT_EQ(*exit, ExitStatus::exited(130));
-  EXPECT_TRUE(program.terminalRestored());
 }
 
 // ---- every character of code page 437 --------------------------------------
@@ -348,7 +212,7 @@ std::vector<LabelTyping> ControlLabels(TypedAs typedAs) {
   return typings;
 }
 
-void HostileInput::typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typings) {
+void KeyBytes::typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typings) {
   ASSERT_LE(typings.size(), static_cast<std::size_t>(TypeSix.count));
   PtyProgram program(options());
   LabelTable labels{};
@@ -360,7 +224,7 @@ void HostileInput::typeIntoTypeSixAndCheck(const std::vector<LabelTyping>& typin
 
 void PrintTo(TypedAs typedAs, std::ostream* out) { *out << (typedAs == TypedAs::Raw ? "raw" : "glyph"); }
 
-class EveryCharacter : public HostileInput, public ::testing::WithParamInterface<TypedAs> {};
+class EveryCharacter : public KeyBytes, public ::testing::WithParamInterface<TypedAs> {};
 
 // Each character shows as its glyph or does what the character writer does
 // with it, none reaches the terminal raw, and all reach the files unchanged
@@ -446,9 +310,9 @@ std::size_t Occurrences(std::string_view text, std::string_view part) {
 
 // Each key is "Invalid Selection!" once, a sequence that is no key is nothing,
 // and the first valid key after them all is taken.
-TEST_F(HostileInput, EscapeSequencesAtTheMenuTypeAreInvalidSelections) {
+TEST_F(KeyBytes, EscapeSequencesAtTheMenuTypeAreInvalidSelections) {
   PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(program));
+  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypePrompt(program));
   const std::size_t mark = program.outputSize();
   std::size_t keys = 0;
   program.send(Burst(keys) + "3");
@@ -462,7 +326,7 @@ TEST_F(HostileInput, EscapeSequencesAtTheMenuTypeAreInvalidSelections) {
 // In the count editor each key is a rejection: the question again on the row
 // below, nothing echoed behind the one before; a sequence that is no key is
 // nothing, and the digits typed after them all are the count.
-TEST_F(HostileInput, EscapeSequencesAtTheCountAreRejections) {
+TEST_F(KeyBytes, EscapeSequencesAtTheCountAreRejections) {
   PtyProgram program(options());
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   program.send("x3");
@@ -485,7 +349,7 @@ TEST_F(HostileInput, EscapeSequencesAtTheCountAreRejections) {
 // In a label, between the letters a and b: a key without a character code
 // adds NUL (a blank cell, byte 0 in the files), Left arrow takes back the a,
 // Esc the whole line; a sequence that is no key adds nothing.
-TEST_F(HostileInput, EscapeSequencesInALabelAddNulOrEdit) {
+TEST_F(KeyBytes, EscapeSequencesInALabelAddNulOrEdit) {
   std::vector<LabelTyping> typings;
   for (const EscapeSequence& sequence : EscapeSequences) {
     std::string line = "a";
@@ -513,7 +377,7 @@ std::string NoKeys() {
 
 // At "Press any key..." a sequence that is no key does not count as the key:
 // the first real key after them leads on, and nothing reaches the menu type.
-TEST_F(HostileInput, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
+TEST_F(KeyBytes, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
   PtyProgram program(options());
   ASSERT_TRUE(program.waitForText(23, "Press any key...")) << program.screenDump();
   const std::size_t mark = program.outputSize();
@@ -532,7 +396,7 @@ TEST_F(HostileInput, EscapeSequencesThatAreNoKeyDoNotPassTheTitle) {
 // is saved, the ANSI one ends on the error screen, no file is created under
 // the part of the name before the NUL, and the line on standard error names
 // the ANSI name, its NUL shown as ls shows it (LABELS.SAV keeps the labels).
-TEST_F(HostileInput, EscapeSequencesInAFileName) {
+TEST_F(KeyBytes, EscapeSequencesInAFileName) {
   PtyProgram program(options());
   ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(program, SessionOfType(1)));
   program.send("menu" + NoKeys() + ".asc\r");
@@ -544,164 +408,10 @@ TEST_F(HostileInput, EscapeSequencesInAFileName) {
   EXPECT_EQ(ShellLine(program),
             "lanternforge: cannot create menu?.ans: the name holds a NUL character (error code 64 at address 100; "
             "see ERROR.LOG)");
-  std::vector<std::string> names = left();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ERROR.LOG", "LABELS.SAV", "MENU.ASC"}));
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"ERROR.LOG", "LABELS.SAV", "MENU.ASC"}));
   EXPECT_EQ(Difference(ReadFile(dir.onDisk("menu.asc")), ExpectedAsciiFile(Layouts[0].ascii, TypedLabels(1))), "");
   EXPECT_EQ(StrayBytes(program.output()), "");
 }
-
-// ---- each step of a run ------------------------------------------------------
-
-// A step of the dialogue the program is brought to, what the operator types
-// next there and what that leads to.
-struct Step {
-  const char* name;
-  std::function<void(PtyProgram&)> reach;
-  std::optional<CursorInfo> blink;  // the key wait's underscore, which is left out of comparisons
-  std::string next;
-  std::string nextText;
-  bool labelsTyped;  // a stop here keeps them in LABELS.SAV
-};
-
-void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
-
-void AtTheTitle(PtyProgram& p) { ASSERT_TRUE(p.waitForText(23, "Press any key...")) << p.screenDump(); }
-void AtTheOneKeyCount(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(p));
-  p.send("1");
-  ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (1-8) ?")) << p.screenDump();
-}
-void InTheCountEditor(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(AtTheMenuTypeScreen(p));
-  p.send("3");
-  ASSERT_TRUE(p.waitForText(3, "How many selections will this menu have (13-16) ?")) << p.screenDump();
-  p.send("1");
-  ASSERT_TRUE(p.waitForText(3, "(13-16) ? 1")) << p.screenDump();
-}
-void InALabel(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(p, Session{1, "1-8", "2", 2}));
-  p.send("Half");
-  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{5, 6, true}; })) << p.screenDump();
-}
-void InTheAsciiName(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(p, SessionOfType(1)));
-  p.send("menu");
-  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{4, 6, true}; })) << p.screenDump();
-}
-void InTheAnsiName(PtyProgram& p) {
-  ASSERT_NO_FATAL_FAILURE(TypeUpToFileNames(p, SessionOfType(1)));
-  p.send("menu.asc\r");
-  ASSERT_TRUE(p.waitForText(6, "Please Enter ANSI filename.")) << p.screenDump();
-  p.send("men");
-  ASSERT_TRUE(p.waitFor([&] { return p.cursor() == CursorInfo{7, 5, true}; })) << p.screenDump();
-}
-
-// clang-format off
-const Step Steps[] = {
-  // name            reach                 underscore                 next      what it leads to                                   labels typed
-  { "Title",         AtTheTitle,           CursorInfo{23, 17, false}, "x",      "Please Select Menu Type:",                         false },
-  { "MenuType",      AtTheMenuTypeScreen,  CursorInfo{7, 2, false},   "1",      "How many selections will this menu have (1-8) ?",  false },
-  { "OneKeyCount",   AtTheOneKeyCount,     CursorInfo{3, 49, false},  "2",      "Please Enter Selection # 1",                       false },
-  { "CountEditor",   InTheCountEditor,     CursorInfo{3, 52, false},  "3",      "Menu Build Screen",                                false },
-  { "Label",         InALabel,             std::nullopt,              "\r",     "Please Enter Selection # 2",                       true  },
-  { "AsciiName",     InTheAsciiName,       std::nullopt,              ".asc\r", "Please Enter ANSI filename.",                      true  },
-  { "AnsiName",      InTheAnsiName,        std::nullopt,              "\x7fx",  ">mex",                                             true  },
-};
-// clang-format on
-
-struct Picture {
-  std::vector<ScreenCell> cells;  // row by row
-  CursorInfo cursor;
-};
-
-Picture Take(PtyProgram& p) {
-  Picture picture{{}, p.cursor()};
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column) picture.cells.push_back(p.cell(row, column));
-  return picture;
-}
-
-// Whether the two cells look the same: a blank shows its background alone, so
-// the colour it would write in does not count unless it is shown reversed.
-bool SameCell(const ScreenCell& a, const ScreenCell& b) {
-  if (a.character != b.character || a.background != b.background || a.reverse != b.reverse) return false;
-  if (a.character == U' ' && !a.reverse) return true;
-  return a.foreground == b.foreground && a.bold == b.bold && a.blink == b.blink;
-}
-
-// Whether the terminal shows `picture` within its first `rows` x `columns`,
-// the underscore's cell aside; with the same cursor when it shows one.
-bool Shows(PtyProgram& p, const Picture& picture, const Step& step, int rows, int columns, std::string* where) {
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 1; column <= columns; ++column) {
-      if (step.blink && step.blink->row == row && step.blink->column == column) continue;
-      if (!SameCell(p.cell(row, column), picture.cells[static_cast<std::size_t>((row - 1) * 80 + column - 1)])) {
-        if (where) *where = "row " + std::to_string(row) + ", column " + std::to_string(column);
-        return false;
-      }
-    }
-  return !picture.cursor.visible || p.cursor() == picture.cursor;
-}
-
-class EachStep : public HostileInput, public ::testing::WithParamInterface<Step> {};
-
-// Too small, the terminal shows what fits and a notice on its last row; back
-// at 80 x 25 it shows exactly what it showed before, and the run goes on.
-TEST_P(EachStep, ResizedSmallAndBackRepaintsExactly) {
-  const Step& step = GetParam();
-  PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(step.reach(program));
-  const Picture before = Take(program);
-  program.resize(10, 40);
-  ASSERT_TRUE(program.waitForText(10, "Lanternforge needs an 80 x 25 terminal;")) << program.screenDump();
-  std::string where;
-  EXPECT_TRUE(program.waitFor([&] { return Shows(program, before, step, 9, 40, &where); }))
-      << "the part that fits differs at " << where << "\n" << program.screenDump();
-  program.resize(25, 80);
-  EXPECT_TRUE(program.waitFor([&] { return Shows(program, before, step, 25, 80, &where); }))
-      << "not repainted as before: " << where << "\n" << program.screenDump();
-  program.send(step.next);
-  EXPECT_TRUE(program.waitForText(step.nextText)) << program.screenDump();
-  program.signal(SIGTERM);
-  EXPECT_EQ(program.waitExit(), ExitStatus::exited(143));
-}
-
-// What a stop leaves: the labels typed, if any, and no other file.
-std::vector<std::string> LeftAfterStop(const Step& step) {
-  return step.labelsTyped ? std::vector<std::string>{"LABELS.SAV"} : std::vector<std::string>{};
-}
-
-// A hang-up ends the run within a few seconds, with status 129 and no file
-// but the labels typed.
-TEST_P(EachStep, HangUpEndsTheRunPromptly) {
-  PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
-  const auto start = std::chrono::steady_clock::now();
-  program.hangUp();
-  const std::optional<ExitStatus> exit = program.waitExit(5s);
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  std::printf("%s: exit %lld ms after the hang-up\n", GetParam().name, static_cast<long long>(took.count()));
-  ASSERT_TRUE(exit) << "still running 5 s after the hang-up";
-  EXPECT_EQ(*exit, ExitStatus::exited(129));
-  EXPECT_EQ(left(), LeftAfterStop(GetParam()));
-}
-
-// SIGTERM ends the run with status 143, the terminal given back and no file
-// but the labels typed.
-TEST_P(EachStep, SigtermEndsTheRunAndRestoresTheTerminal) {
-  PtyProgram program(options());
-  ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
-  program.signal(SIGTERM);
-  const std::optional<ExitStatus> exit = program.waitExit();
-  ASSERT_TRUE(exit) << "still running after SIGTERM\n" << program.screenDump();
-  EXPECT_EQ(*exit, ExitStatus::exited(143));
-  EXPECT_TRUE(program.terminalRestored()) << program.screenDump();
-  EXPECT_EQ(left(), LeftAfterStop(GetParam()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, EachStep, ::testing::ValuesIn(Steps),
-                         [](const ::testing::TestParamInfo<Step>& step) { return std::string(step.param.name); });
 
 }  // namespace
 }  // namespace lf::test
