@@ -161,9 +161,14 @@ constexpr bool UnderAddressSanitizer = true;  // it needs the whole address spac
 constexpr bool UnderAddressSanitizer = false;
 #endif
 
+// The user the process-limit case runs as: one that no other test runs as,
+// since RLIMIT_NPROC counts every process of the user on the machine, and
+// tests running side by side as 65534 would use up the one process left.
+constexpr int LoneUser = 65533;
+
 struct ThreadRefusal {
   const char* name;
-  bool asNobody;  // RLIMIT_NPROC does not hold for root
+  bool asNobody;  // as LoneUser: RLIMIT_NPROC does not hold for root
   std::vector<std::pair<int, rlim_t>> limits;
 };
 
@@ -191,8 +196,8 @@ TEST_P(WithoutAToneThread, TheRunGoesOnSilentAndSaysSo) {
   std::optional<TempDir> binary;
   if (refusal.asNobody) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user";
-    ASSERT_EQ(chown(dir.path.c_str(), pty::Nobody, pty::Nobody), 0);
-    options.uid = options.gid = pty::Nobody;
+    ASSERT_EQ(chown(dir.path.c_str(), LoneUser, LoneUser), 0);
+    options.uid = options.gid = LoneUser;
     binary.emplace();
     options.argv[0] = pty::ReachableCopy(LF_BINARY, binary->path);
   }
