@@ -10,11 +10,19 @@
 // terminal or a handler.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "console/Platform.h"
 
 namespace lf {
+
+// How long the bytes that give the terminal back may wait for room: a
+// terminal that does not read is left to itself after this, the settings
+// having been put back already.  Once a stop is asked for, the shorter bound.
+// The lines the program leaves the shell afterwards share the same bound.
+constexpr std::chrono::milliseconds RestoreBound{500};
+constexpr std::chrono::milliseconds StoppedRestoreBound{40};
 
 struct TerminalState;
 

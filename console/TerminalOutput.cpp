@@ -14,17 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/PosixTerminal.h"
 #include "console/TerminalState.h"
 
 namespace lf {
 
 namespace {
-
-// How long the bytes that give the terminal back may wait for room: a
-// terminal that does not read is left to itself after this, the settings
-// having been put back already.  Once a stop is asked for, the shorter bound.
-constexpr std::chrono::milliseconds RestoreBound{500};
-constexpr std::chrono::milliseconds StoppedRestoreBound{40};
 
 // The most rings of the bell written at once, however many came meanwhile.
 constexpr int MostRingsAtOnce = 4;

@@ -76,11 +76,12 @@ void ReportMissingTones(const lf::Console& console) {
                   "lanternforge: the run had no sound: the system refused its tone thread (" + refusal.message() + ")\n");
 }
 
-// How long the lines for the shell may wait for a terminal that does not read:
-// as the bytes that give the terminal back, the shorter time after a stop.
+// How long the end of the run may wait for a terminal that does not read:
+// as long as the bytes that give the terminal back, the shorter time after a
+// stop.
 std::chrono::milliseconds ShellLineBound(int status) {
   const bool stopped = status != lf::SavedStatus && status != lf::ErrorTrapStatus;
-  return std::chrono::milliseconds(stopped ? 40 : 500);
+  return stopped ? lf::StoppedRestoreBound : lf::RestoreBound;
 }
 
 // Names reach the file system in UTF-8 where the terminal types in UTF-8.
@@ -97,8 +98,11 @@ int Run() {
     terminal.take();
     lf::RunState state;
     const int status = lf::Program(console, files, state);
+    // The bytes that give the terminal back and the lines for the shell share
+    // one bound: on a terminal that does not read, the restore has used it up.
+    const auto endBegan = std::chrono::steady_clock::now();
     EndOfRun(console, files, terminal);
-    lf::BoundShellLines(std::chrono::steady_clock::now() + ShellLineBound(status));
+    lf::BoundShellLines(endBegan + ShellLineBound(status));
     lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
     // The shell's prompt already stands on a fresh line.
     if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), false);
