@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                 Median(cps) / 1000);
   std::printf("\n%s --labels against cp of two files of the same sizes: %d runs each (medians)\n\n", program.c_str(),
               Runs);
-  std::printf("%-45s%-35s%-15s%-12s%s\n", "figure", "measured", "limit", "target", "met");
+  std::printf("%-45s%-35s%-15s%-12s%s\n", "figure", "measured", "ideal", "target", "met");
   std::printf("%-45s%-35s%-15s<= %.1fx     %s\n", figure, measured, "1x cp", Target, ratio <= Target ? "yes" : "no");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = pattern;
 
   std::printf("A stop while the save waits for room in a FIFO (%d runs each)\n\n", Runs);
-  std::printf("| stop | median | worst | limit | met |\n|---|---|---|---|---|\n");
+  std::printf("| stop | median | worst | target | met |\n|---|---|---|---|---|\n");
   for (const Way& way : Ways) {
     std::vector<double> times;
     for (int run = 0; run < Runs; ++run) times.push_back(StopOnce(way, dir));
