@@ -51,6 +51,15 @@ inline std::string Times(int count, char byte) { return std::string(static_cast<
 // FF, CR, SUB, ESC, DEL), which both files hold as blanks.
 inline constexpr std::string_view BlankedInFiles{"\x00\x07\x08\x09\x0A\x0B\x0C\x0D\x1A\x1B\x7F", 11};
 
+// Slot k holds the 20 bytes from 20(k-1) on, counted modulo 256: the first 13
+// slots hold every byte value 0-255.
+inline LabelTable EveryByte() {
+  LabelTable labels{};
+  for (std::size_t slot = 0; slot < labels.size(); ++slot)
+    for (std::size_t i = 0; i < 20; ++i) labels[slot].push_back(static_cast<char>((slot * 20 + i) % 256));
+  return labels;
+}
+
 // A label as the files hold it: its first 20 bytes, blanks after a shorter
 // one, and a blank for each byte of BlankedInFiles.
 inline std::string Fit(const std::string& label) {

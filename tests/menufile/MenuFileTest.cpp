@@ -63,15 +63,6 @@ LabelTable HighBytesAndEsc() {
   return labels;
 }
 
-// Slot k holds the 20 bytes from 20(k-1) on, counted modulo 256: the first 13
-// slots hold every byte value 0-255.
-LabelTable EveryByte() {
-  LabelTable labels{};
-  for (std::size_t slot = 0; slot < labels.size(); ++slot)
-    for (std::size_t i = 0; i < 20; ++i) labels[slot].push_back(static_cast<char>((slot * 20 + i) % 256));
-  return labels;
-}
-
 struct LabelSet {
   const char* name;
   LabelTable (*make)();

@@ -21,14 +21,6 @@ LabelTable Printable() {
   return labels;
 }
 
-// Slot k holds the 20 bytes from 20(k-1) on, modulo 256: every byte value.
-LabelTable EveryByte() {
-  LabelTable labels{};
-  for (std::size_t slot = 0; slot < labels.size(); ++slot)
-    for (std::size_t i = 0; i < 20; ++i) labels[slot].push_back(static_cast<char>((slot * 20 + i) % 256));
-  return labels;
-}
-
 // The slots a file of `type` holds, as the file holds them.
 LabelTable Fitted(const LabelTable& labels, int maxCount) {
   LabelTable fitted{};
