@@ -431,6 +431,25 @@ TEST(LabelsFileRun, SaysWhenTheLogCannotBeWrittenEither) {
   EXPECT_TRUE(fs::is_empty(dir.path / "ERROR.LOG"));
 }
 
+// A failed write leaves the earlier menus byte for byte and no new file
+// behind: --labels replaces menu files as the dialogue does.
+TEST(LabelsFileRun, AFailedWriteKeepsTheEarlierMenus) {
+  TempDir dir;
+  Put((dir.path / "labels.txt").string(), "Files\nMessages\n");
+  Put((dir.path / "MENU.ASC").string(), "an earlier plain menu\r\n");
+  Put((dir.path / "MENU.ANS").string(), "an earlier ANSI menu\r\n");
+  ToolOptions options;
+  options.limits = {{RLIMIT_FSIZE, 1000}};  // the plain menu fits, the ANSI one does not
+  const ToolRun run = RunTool({"--labels", "labels.txt"}, dir.path, options);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Holds(run.err, "cannot write MENU.ANS")) << run.err;
+  EXPECT_EQ(ReadFile(dir.path / "MENU.ANS"), "an earlier ANSI menu\r\n");
+  EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.ASC"),
+                       ExpectedAsciiFile(Layouts[0].ascii, Table({"Files", "Messages"}))),
+            "");
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"ERROR.LOG", "MENU.ANS", "MENU.ASC", "labels.txt"}));
+}
+
 // In a terminal --labels leaves the terminal alone: no control sequence, the
 // settings as they were, no error screen; only the error line of a failure.
 TEST(LabelsFileRun, NeverTouchesTheTerminal) {
