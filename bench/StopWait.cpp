@@ -10,8 +10,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/e2e/ProcessWatch.h"
 
 namespace {
 
@@ -60,22 +59,6 @@ std::string ReadSome(int master, Clock::duration timeout) {
   return got > 0 ? std::string(bytes, static_cast<std::size_t>(got)) : "";
 }
 
-// Whether `pid` waits in poll(2) with `file` open.
-bool WaitsForRoomIn(pid_t pid, const std::filesystem::path& file) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  if (!(syscall >> number) || (number != SYS_poll && number != SYS_ppoll)) return false;
-  struct stat wanted {};
-  if (stat(file.c_str(), &wanted) != 0) return false;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    struct stat held {};
-    if (stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
-      return true;
-  }
-  return false;
-}
-
 // One run: the program brought to wait for room, stopped the `way` given;
 // the time from the stop to the end of the process, in milliseconds.
 double StopOnce(const Way& way, const std::filesystem::path& dir) {
@@ -107,7 +90,7 @@ double StopOnce(const Way& way, const std::filesystem::path& dir) {
   while (output.find("Press any key...") == std::string::npos && Clock::now() < deadline)
     output += ReadSome(master, 10ms);
   if (write(master, Keys.data(), Keys.size()) != static_cast<ssize_t>(Keys.size())) GiveUp("no keys taken");
-  while (!WaitsForRoomIn(pid, fifo)) {
+  while (!lf::test::WaitsForRoomIn(pid, fifo)) {
     if (Clock::now() > deadline) GiveUp("the program never waited for room");
     ReadSome(master, 1ms);
   }
