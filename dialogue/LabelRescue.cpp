@@ -54,7 +54,7 @@ bool NamesForTheCommand(const RunState& state) {
 
 }  // namespace
 
-void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, bool midLine) {
+void KeepTypedLabels(const RunState& state, const std::string& lineInProgress) {
   if (state.count <= 0) return;
   const auto entered = static_cast<std::size_t>(state.labelsEntered);
   std::vector<std::string> labels(state.labels.begin(), state.labels.begin() + static_cast<std::ptrdiff_t>(entered));
@@ -74,7 +74,6 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, b
   const std::string what = typed == labels.size()
                                ? std::to_string(typed) + (typed == 1 ? " label" : " labels")
                                : std::to_string(typed) + " of " + std::to_string(labels.size()) + " labels";
-  if (midLine) TellShell(stderr, "\n");
   if (error != 0) {
     TellShell(stderr, "lanternforge: the " + what + " typed could not be kept: " + name + ": " + std::strerror(error) +
                           "\n");

@@ -13,9 +13,8 @@ namespace lf {
 // existing file is never replaced), then one line on standard error: how many
 // labels, where, and the command that builds the menu from them, or that the
 // file could not be written.  `lineInProgress` is what the label field held
-// when the run stopped; `midLine` says that the terminal's cursor is not at
-// the start of a line, where the message must begin.  Call it after the
-// terminal is given back.
-void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, bool midLine);
+// when the run stopped.  Call it after the terminal is given back and the
+// shell's fresh line written, where the line begins.
+void KeepTypedLabels(const RunState& state, const std::string& lineInProgress);
 
 }  // namespace lf

@@ -1,9 +1,9 @@
 // The program entry: the command line, the real terminal, clock and files,
 // the run, the end of the run whichever way it went, and what the shell is
 // told of it.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -104,8 +104,7 @@ int Run() {
     EndOfRun(console, files, terminal);
     lf::BoundShellLines(endBegan + ShellLineBound(status));
     lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
-    // The shell's prompt already stands on a fresh line.
-    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), false);
+    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress());
     ReportMissingTones(console);
     return status;
   } catch (const lf::Stop& stop) {

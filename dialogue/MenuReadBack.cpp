@@ -13,6 +13,7 @@
 #include "console/TerminalEnvironment.h"
 #include "console/WholeFiles.h"
 #include "dialogue/CommandLine.h"
+#include "dialogue/StandardOutput.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuReader.h"
 
@@ -55,10 +56,7 @@ int PrintMenuLabels(const std::string& menuFile) {
       if (!labels[k].empty()) count = k + 1;
     labels.resize(count);
 
-    const std::string text = LabelsFileText(labels, LocaleIsUtf8());
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-      return Fault(std::string("cannot write standard output: ") + std::strerror(errno));
-    return SavedStatus;
+    return PrintOnStandardOutput(LabelsFileText(labels, LocaleIsUtf8())) ? SavedStatus : FailedStatus;
   } catch (const std::bad_alloc&) {
     return Fault("cannot read " + source + ": " + std::strerror(ENOMEM));
   }

@@ -41,7 +41,7 @@ class KeptLabels : public ::testing::Test {
   // KeepTypedLabels, and what it said on standard error.
   std::string keep(const std::string& lineInProgress) {
     ::testing::internal::CaptureStderr();
-    KeepTypedLabels(state, lineInProgress, false);
+    KeepTypedLabels(state, lineInProgress);
     return ::testing::internal::GetCapturedStderr();
   }
 };

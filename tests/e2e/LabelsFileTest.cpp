@@ -536,6 +536,19 @@ TEST(ReadBackText, PrintsTheLabelsInTheLocalesEncoding) {
 }
 
 // A file that is not such a menu, or none at all: one line, exit status 1.
+// Labels that cannot be written (a full device) fail with status 1 and the
+// line --help gives for the same.
+TEST(ReadBackText, FailsWhenTheLabelsCannotBeWritten) {
+  TempDir dir;
+  Put((dir.path / "labels.txt").string(), "Files\n");
+  ASSERT_EQ(RunTool({"--labels", "labels.txt"}, dir.path).status, 0);
+  ToolOptions options;
+  options.standardOutput = "/dev/full";
+  const ToolRun run = RunTool({"--read", "MENU.ASC"}, dir.path, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "lanternforge: cannot write to standard output: No space left on device\n");
+}
+
 TEST(ReadBackText, RefusesWhatIsNoMenuInOneLine) {
   TempDir dir;
   Put((dir.path / "labels.txt").string(), "Files\n");
