@@ -51,20 +51,6 @@ constexpr double BellTicks     = 4.5;
 
 const std::string LeftArrowKey("\0\x4b", 2);
 
-// The first item of a typed line: leading blanks, tabs and line feeds
-// skipped, then a quoted text up to the next quote (or the end), or else the
-// text up to the first comma.
-std::string FirstItem(const std::string& line) {
-  std::size_t first = line.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return "";
-  if (line[first] == '"') {
-    const std::size_t close = line.find('"', first + 1);
-    return line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
-  }
-  const std::size_t comma = line.find(',', first);
-  return line.substr(first, comma == std::string::npos ? std::string::npos : comma - first);
-}
-
 std::string TwoDigitFields(const char* format, int a, int b, int c) {
   char text[32];
   std::snprintf(text, sizeof text, format, a, b, c);
@@ -81,7 +67,16 @@ std::string TimeText(const LocalTime& t) { return TwoDigitFields("%02d:%02d:%02d
 
 std::string DateText(const LocalTime& t) { return TwoDigitFields("%02d-%02d-%04d", t.month, t.day, t.year); }
 
-std::string LineItem(const std::string& line) { return FirstItem(line); }
+std::string LineItem(const std::string& line) {
+  std::size_t first = line.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return "";
+  if (line[first] == '"') {
+    const std::size_t close = line.find('"', first + 1);
+    return line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+  }
+  const std::size_t comma = line.find(',', first);
+  return line.substr(first, comma == std::string::npos ? std::string::npos : comma - first);
+}
 
 // ---- lifecycle -------------------------------------------------------------
 
@@ -281,7 +276,7 @@ std::string Console::inputLine() {
     cursorVisible_ = false;
     newLine();
     flush();
-    std::string item = FirstItem(line);
+    std::string item = LineItem(line);
     line.clear();
     return item;
   } catch (const std::bad_alloc&) {
