@@ -50,7 +50,14 @@ int WatchedFiles::close(int handle) {
   const int result = files_.close(handle);
   const auto file = opened_.find(handle);
   if (file == opened_.end()) return result;
-  if (result < 0) refused(file->second.mode, {FileRefusal::Operation::Close, file->second.path, -result});
+  if (result < 0) {
+    refused(file->second.mode, {FileRefusal::Operation::Close, file->second.path, -result});
+  } else if (file->second.mode == Mode::Output) {
+    try {
+      kept_.push_back(file->second.path);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   opened_.erase(file);
   return result;
 }

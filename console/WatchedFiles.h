@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/Platform.h"
 
@@ -40,6 +41,9 @@ struct WatchedFiles final : FileSystem {
   const std::optional<FileRefusal>& appendRefusal() const { return refusals_[1]; }
   // How many files were created (opened for output) without a refusal.
   int created() const { return created_; }
+  // The paths of the files created and kept whole (closed without a
+  // refusal), as they reached the file system, in the order they were kept.
+  const std::vector<std::string>& kept() const { return kept_; }
 
  private:
   struct Opened {
@@ -52,6 +56,7 @@ struct WatchedFiles final : FileSystem {
   std::map<int, Opened> opened_;
   std::optional<FileRefusal> refusals_[2];
   int created_ = 0;
+  std::vector<std::string> kept_;
 };
 
 }  // namespace lf

@@ -103,7 +103,7 @@ int Run() {
     const auto endBegan = std::chrono::steady_clock::now();
     EndOfRun(console, files, terminal);
     lf::BoundShellLines(endBegan + ShellLineBound(status));
-    lf::TellTheShell(status, state, console, fileSystem, watched, utf8);
+    lf::TellTheShell(status, state, console, watched, utf8);
     if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress());
     ReportMissingTones(console);
     return status;

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "console/Failure.h"
-#include "console/TextFile.h"
 #include "console/Utf8FileNames.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/StandardOutput.h"
@@ -68,14 +67,7 @@ std::string SizeText(const SavedFile& file) {
 
 // The absolute path of a menu file as it reached the disk, its directory
 // resolved, and its size there.
-SavedFile OnDisk(std::string_view name, FileSystem& fileSystem, bool utf8) {
-  std::string path;
-  try {
-    path = PreparedPath(name, fileSystem);
-  } catch (const Failure&) {
-    return {std::string(name), std::nullopt};
-  }
-  if (utf8) path = Utf8FileName(path);
+SavedFile OnDisk(const std::string& path) {
   const fs::path file(path);
   std::error_code error;
   const fs::path directory = fs::canonical(file.has_parent_path() ? file.parent_path() : fs::path("."), error);
@@ -138,12 +130,13 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
 // terminal, so that it starts at column 1.  A terminal that has hung up takes
 // none of it, which changes nothing; the fresh line alone is not worth a
 // complaint when it cannot be written.
-void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
-                  const WatchedFiles& watched, bool utf8) {
+void TellTheShell(int exitStatus, const RunState& state, const Console& console, const WatchedFiles& watched,
+                  bool utf8) {
   TellShell(stdout, FreshLine(console.screen(), console.cursorRow(), console.cursorColumn()));
-  if (exitStatus == SavedStatus) {
-    const SavedFile ascii = OnDisk(state.asciiName, fileSystem, utf8);
-    const SavedFile ansi = OnDisk(state.ansiName, fileSystem, utf8);
+  // The ASCII file is kept first, the ANSI file second.
+  if (exitStatus == SavedStatus && watched.kept().size() == 2) {
+    const SavedFile ascii = OnDisk(watched.kept()[0]);
+    const SavedFile ansi = OnDisk(watched.kept()[1]);
     std::error_code error;
     const bool same = fs::equivalent(ascii.path, ansi.path, error) && !error;
     PrintOnStandardOutput(SavedLine(ascii, ansi, same, utf8));

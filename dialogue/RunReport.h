@@ -52,9 +52,9 @@ std::string FailureLine(const TrapReport& report, bool utf8);
 
 // After the terminal is given back: the fresh line on standard output, then
 // for a saved run the saved line on standard output, for the error screen the
-// failure line on standard error.  `fileSystem` is the one the text files
-// wrote through, `watched` the watch beneath it.
-void TellTheShell(int exitStatus, const RunState& state, const Console& console, FileSystem& fileSystem,
-                  const WatchedFiles& watched, bool utf8);
+// failure line on standard error.  `watched` is the watch over the file
+// system the text files wrote through, which knows where the files went.
+void TellTheShell(int exitStatus, const RunState& state, const Console& console, const WatchedFiles& watched,
+                  bool utf8);
 
 }  // namespace lf

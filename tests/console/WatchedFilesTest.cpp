@@ -66,6 +66,23 @@ TEST_F(Watched, PassesEveryCallThroughAndKeepsNothingWhenNothingIsRefused) {
   EXPECT_FALSE(watched.outputRefusal());
   EXPECT_FALSE(watched.appendRefusal());
   EXPECT_EQ(watched.created(), 1);
+  EXPECT_EQ(watched.kept(), (std::vector<std::string>{"ARCHIVE/MENU.ASC"}));  // the log is no file created
+}
+
+// Only a file created and closed whole is kept: one whose write was refused is
+// discarded, one whose close was refused is not there.
+TEST_F(Watched, KeepsThePathsOfTheFilesClosedWhole) {
+  files.openForOutput(1, "first.asc");
+  files.closeFile(1);
+  below.writeAnswer = 1;
+  files.openForOutput(2, "second.ans");
+  EXPECT_THROW(files.writeText(2, "abc"), Failure);
+  files.closeFile(2);
+  below.writeAnswer = -1;
+  below.closeAnswer = -EIO;
+  files.openForOutput(1, "third.ans");
+  EXPECT_THROW(files.closeFile(1), Failure);
+  EXPECT_EQ(watched.kept(), (std::vector<std::string>{"FIRST.ASC"}));
 }
 
 struct RefusalCase {
