@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -68,6 +69,10 @@ void CloseOutput(OutputDescriptor& output) {
 }
 
 void AwaitForeground(int fd) {
+  // An orphaned group is not stopped by SIGTTIN: it looks again later, at
+  // longer and longer intervals up to a second, so that such a wait costs
+  // next to nothing.
+  long pauseNanoseconds = 20 * 1000 * 1000;
   for (;;) {
     const pid_t foreground = tcgetpgrp(fd);
     const pid_t ours = getpgrp();
@@ -75,9 +80,9 @@ void AwaitForeground(int fd) {
     struct sigaction ttin {};
     if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN) return;
     kill(-ours, SIGTTIN);  // the whole job stops, as a read would stop it; SIGCONT goes on here
-    // An orphaned group is not stopped: look again later instead of spinning.
-    const timespec pause{0, 20 * 1000 * 1000};
+    const timespec pause{pauseNanoseconds / 1000000000, pauseNanoseconds % 1000000000};
     nanosleep(&pause, nullptr);
+    pauseNanoseconds = std::min(2 * pauseNanoseconds, 1000L * 1000 * 1000);
   }
 }
 
