@@ -1,0 +1,32 @@
+// A board's own menu definition: the half of a menu that binds each key to
+// what the board runs, written beside the screen so the two never drift.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menufile/BoardCodes.h"
+
+namespace lf {
+
+// One selection as the definition holds it.
+struct DefinitionItem {
+  std::string key;                  // as the caller types it: 1 to 3 printable ASCII characters
+  std::string label;                // as the description gives it, UTF-8
+  std::string action;               // the board's own command, passed as it stands
+  std::optional<std::string> data;  // its argument, when given
+  int row = 0;                      // where the label's first cell stands on the drawn screen,
+  int column = 0;                   // both counted from 0
+};
+
+// What a definition is made of besides its items.
+struct DefinitionInput {
+  std::string name;     // the base name of the menu's files ("main")
+  std::string heading;  // the menu's heading, empty when it has none
+  std::string artName;  // the screen's file as the definition names it (a name or a path)
+  std::vector<DefinitionItem> items;
+};
+
+}  // namespace lf
