@@ -5,7 +5,9 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,59 +19,153 @@ namespace lf {
 
 namespace {
 
-// Above every byte, so that optopt tells a long option from a short one.
-enum Option : int {
-  LabelsOption = 256, ReadOption, ShowOption, HelpOption, VersionOption,
-  SauceOption, TitleOption, AuthorOption, GroupOption, DateOption, LowerCaseOption, BoardOption,
-  FirstOutputOption,
-};
+// ---- the rows ------------------------------------------------------------------------------------
 
-// --help and --version have the short forms -h and -V, as most tools do;
-// ':' first, so that a missing argument is told apart.
-constexpr const char* ShortOptions = ":hV";
+// The SAUCE record's text fields: what each takes, and how wide it is.
+std::string TakeSauceText(CommandLine& line, const char* option, const char* argument, std::size_t width,
+                          std::string SauceFields::*field) {
+  SauceText text = SauceTextField(argument, width);
+  if (!text.refusal.empty()) return std::string("--") + option + ": " + text.refusal;
+  if (text.cut)
+    line.fit.warnings.push_back(std::string("--") + option + ": cut to its first " + std::to_string(width) +
+                                " characters");
+  (*line.fit.options.sauce).*field = std::move(text.bytes);
+  return "";
+}
+
+// An option whose row says all it does (the mode it chooses, what it implies).
+std::string TakeNothing(CommandLine&, const char*) { return ""; }
+std::string TakeLabels(CommandLine& line, const char* argument) {
+  line.labelsFile = argument;
+  return "";
+}
+std::string TakeRead(CommandLine& line, const char* argument) {
+  line.menuFile = argument;
+  return "";
+}
+std::string TakeShow(CommandLine& line, const char* argument) {
+  line.artFile = argument;
+  return "";
+}
+// The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
+template <std::size_t Row>
+std::string TakeOutputName(CommandLine& line, const char* argument) {
+  line.outputNames[Row] = argument;
+  return "";
+}
+std::string TakeTitle(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "title", argument, SauceTitleWidth, &SauceFields::title);
+}
+std::string TakeAuthor(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "author", argument, SauceAuthorWidth, &SauceFields::author);
+}
+std::string TakeGroup(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "group", argument, SauceGroupWidth, &SauceFields::group);
+}
+// The record's date is found once every option is in (SOURCE_DATE_EPOCH and
+// the clock stand behind it).
+std::string TakeDate(CommandLine& line, const char* argument) {
+  line.sauceDate = argument;
+  return "";
+}
+std::string TakeLowerCase(CommandLine& line, const char*) {
+  line.fit.options.nameCase = NameCase::LowerCase;
+  return "";
+}
+std::string TakeBoard(CommandLine& line, const char* argument) {
+  line.fit.board = BoardNamed(argument);
+  if (!line.fit.board) return std::string("--board '") + argument + "': the boards are " + BoardNames();
+  return "";
+}
+
+// The modes an option goes with.
+constexpr unsigned InDialogue = ModeBit(RunMode::Dialogue);
+constexpr unsigned InLabels = ModeBit(RunMode::Labels);
+constexpr RunMode NoMode = RunMode::Wrong;  // the mode column of a row that chooses none
 
 // clang-format off
-constexpr option ModeOptions[] = {
-  // name        argument           flag     value
-  { "labels",    required_argument, nullptr, LabelsOption    },
-  { "read",      required_argument, nullptr, ReadOption      },
-  { "show",      required_argument, nullptr, ShowOption      },
-  { "help",      no_argument,       nullptr, HelpOption      },
-  { "version",   no_argument,       nullptr, VersionOption   },
-  // the board options, for the dialogue and --labels
-  { "sauce",     no_argument,       nullptr, SauceOption     },
-  { "title",     required_argument, nullptr, TitleOption     },
-  { "author",    required_argument, nullptr, AuthorOption    },
-  { "group",     required_argument, nullptr, GroupOption     },
-  { "date",      required_argument, nullptr, DateOption      },
-  { "lowercase", no_argument,       nullptr, LowerCaseOption },
-  { "board",     required_argument, nullptr, BoardOption     },
-};
-
-// The SAUCE record's text fields: which option fills which, and how wide.
-struct TextField {
-  int option;
-  std::size_t width;
-  std::string SauceFields::*field;
-};
-constexpr TextField TextFields[] = {
-  // option        width              field
-  { TitleOption,   SauceTitleWidth,   &SauceFields::title  },
-  { AuthorOption,  SauceAuthorWidth,  &SauceFields::author },
-  { GroupOption,   SauceGroupWidth,   &SauceFields::group  },
+// Each option is one row: its usage line comes from the row, getopt_long's
+// entry too, and a row is all a new option needs besides its handler.  The
+// rows stand in the order of the usage text, each section opened by the
+// first row that names it.
+constexpr OptionRow OptionTable[] = {
+  // name         short argument    kind                  mode              implies        goes with              handler              usage
+  { "labels",     0,   "FILE",      OptionKind::Mode,     RunMode::Labels,  Implies::None,  0,                    TakeLabels,          "builds the menu from FILE (- standard input); no terminal", nullptr },
+  { "ascii",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels,             TakeOutputName<0>,   "the plain menu's name with --labels (default menu.asc)", nullptr },
+  { "ansi",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels,             TakeOutputName<1>,   "the ANSI menu's name with --labels (default menu.ans)", nullptr },
+  { "read",       0,   "MENUFILE",  OptionKind::Mode,     RunMode::Read,    Implies::None,  0,                    TakeRead,            "prints the labels of a menu file, one a line", nullptr },
+  { "show",       0,   "FILE",      OptionKind::Mode,     RunMode::Show,    Implies::None,  0,                    TakeShow,            "shows ANSI art as an ANSI-BBS terminal does; q ends it", nullptr },
+  { "help",       'h', nullptr,     OptionKind::Mode,     RunMode::Help,    Implies::None,  0,                    TakeNothing,         "prints this text", nullptr },
+  { "version",    'V', nullptr,     OptionKind::Mode,     RunMode::Version, Implies::None,  0,                    TakeNothing,         "prints the version", nullptr },
+  { "utf8",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<2>,  "the ANSI menu again in UTF-8, for UTF-8 callers and cat",
+                                                                                                                     "Outputs, for the dialogue and --labels, each written only when named:" },
+  { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
+  { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
+  { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
+                                                                                                                     "Board options, for the dialogue and --labels:" },
+  { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
+  { "author",     0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeAuthor,         "the record's author, up to 20 characters (implies --sauce)", nullptr },
+  { "group",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeGroup,          "the record's group, up to 20 characters (implies --sauce)", nullptr },
+  { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
+  { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
+  { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
 };
 // clang-format on
 
-const TextField* TextFieldOf(int value) {
-  for (const TextField& field : TextFields)
-    if (field.option == value) return &field;
-  return nullptr;
+constexpr std::size_t OptionCount = std::size(OptionTable);
+
+// Every output of MenuOutputTable is named by the option of its row, and the
+// handler of that row fills the output's name.
+constexpr bool EveryOutputHasItsRow() {
+  for (const MenuOutput& output : MenuOutputTable) {
+    bool found = false;
+    for (const OptionRow& row : OptionTable)
+      if (row.kind == OptionKind::Output && std::string_view(row.name) == output.option) found = true;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryOutputHasItsRow(), "each output needs its row in OptionTable");
+
+// getopt_long's value of row `index`: above every byte, so that optopt
+// tells a long option from a short one.
+constexpr int FirstOptionValue = 256;
+
+// The short forms (-h, -V), ':' first so that a missing argument is told apart.
+const std::string& ShortOptions() {
+  static const std::string shorts = [] {
+    std::string made = ":";
+    for (const OptionRow& row : OptionTable)
+      if (row.shortName != 0) made += row.shortName;
+    return made;
+  }();
+  return shorts;
+}
+
+// getopt_long's array: one entry per row, then the end.
+const std::vector<option>& Options() {
+  static const std::vector<option> options = [] {
+    std::vector<option> made;
+    for (std::size_t index = 0; index < OptionCount; ++index)
+      made.push_back({OptionTable[index].name, OptionTable[index].argument == nullptr ? no_argument : required_argument,
+                      nullptr, FirstOptionValue + static_cast<int>(index)});
+    made.push_back({nullptr, 0, nullptr, 0});
+    return made;
+  }();
+  return options;
+}
+
+// The row getopt_long's `value` stands for, or nullptr.
+const OptionRow* RowOfValue(int value) {
+  for (const OptionRow& row : OptionTable)
+    if (row.shortName != 0 && row.shortName == value) return &row;
+  if (value < FirstOptionValue || value >= FirstOptionValue + static_cast<int>(OptionCount)) return nullptr;
+  return &OptionTable[value - FirstOptionValue];
 }
 
 // What --help prints, in the man page's words: the forms of the command line,
-// the options (those of the modes above, one for each output of
-// MenuOutputTable, the board options) and the exit statuses.
-constexpr const char* Usage =
+// the options of OptionTable, one line each, and the exit statuses.
+constexpr const char* UsageHead =
     "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
     "       lanternforge [OUTPUTS] [BOARD OPTIONS]   the same, with those options\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
@@ -80,26 +176,8 @@ constexpr const char* Usage =
     "\n"
     "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
     "menu and an ANSI colour menu, written under their names in capitals.\n"
-    "  (none)           asks for the menu type, the labels and the two names\n"
-    "  --labels FILE    builds the menu from FILE (- standard input); no terminal\n"
-    "  --ascii NAME     the plain menu's name with --labels (default menu.asc)\n"
-    "  --ansi NAME      the ANSI menu's name with --labels (default menu.ans)\n"
-    "  --read MENUFILE  prints the labels of a menu file, one a line\n"
-    "  --show FILE      shows ANSI art as an ANSI-BBS terminal does; q ends it\n"
-    "  -h, --help       prints this text\n"
-    "  -V, --version    prints the version\n"
-    "Outputs, for the dialogue and --labels, each written only when named:\n"
-    "  --utf8 NAME      the ANSI menu again in UTF-8, for UTF-8 callers and cat\n"
-    "  --png NAME       the ANSI menu's picture, drawn by libansilove\n"
-    "  --html NAME      the ANSI menu as a web page showing a caller's screen\n"
-    "Board options, for the dialogue and --labels:\n"
-    "  --sauce          ends both files in a SAUCE record (byte 26, then 128 bytes)\n"
-    "  --title TEXT     the record's title, up to 35 characters (implies --sauce)\n"
-    "  --author TEXT    the record's author, up to 20 characters (implies --sauce)\n"
-    "  --group TEXT     the record's group, up to 20 characters (implies --sauce)\n"
-    "  --date CCYYMMDD  the record's date (else SOURCE_DATE_EPOCH's, else today)\n"
-    "  --lowercase      the files' own names in lower case, the directories as typed\n"
-    "  --board NAME     after the save, warns of every code NAME reads in a label\n"
+    "  (none)           asks for the menu type, the labels and the two names\n";
+constexpr const char* UsageTail =
     "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
     "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
@@ -114,18 +192,24 @@ constexpr const char* Usage =
     "  131  SIGQUIT\n"
     "  143  SIGTERM\n";
 
-// The options of the modes, then one for each output, naming its file
-// (FirstOutputOption + its row), and the end.
-const std::vector<option>& Options() {
-  static const std::vector<option> options = [] {
-    std::vector<option> made(std::begin(ModeOptions), std::end(ModeOptions));
-    for (std::size_t row = 0; row < OutputCount; ++row)
-      made.push_back({MenuOutputTable[row].option, required_argument, nullptr,
-                      FirstOutputOption + static_cast<int>(row)});
-    made.push_back({nullptr, 0, nullptr, 0});
-    return made;
+// The usage text's column where the options' descriptions begin.
+constexpr std::size_t UsageColumn = 19;
+
+const std::string& Usage() {
+  static const std::string usage = [] {
+    std::string made = UsageHead;
+    for (const OptionRow& row : OptionTable) {
+      if (row.section != nullptr) made += std::string(row.section) + "\n";
+      std::string left = "  ";
+      if (row.shortName != 0) left += std::string("-") + row.shortName + ", ";
+      left += std::string("--") + row.name;
+      if (row.argument != nullptr) left += std::string(" ") + row.argument;
+      left.resize(std::max(left.size() + 2, UsageColumn), ' ');
+      made += left + row.usage + "\n";
+    }
+    return made + UsageTail;
   }();
-  return options;
+  return usage;
 }
 
 CommandLine Wrong(const std::string& what) {
@@ -135,117 +219,87 @@ CommandLine Wrong(const std::string& what) {
   return line;
 }
 
-const char* NameOf(int value) {
-  for (const option& o : Options())
-    if (o.name != nullptr && o.val == value) return o.name;
-  return "?";
-}
-
-// A board option: `line` takes what it says.  "" when it is taken, else what
-// is wrong with it.  `dateOption` keeps --date, for the record's date is
-// found once every option is in.
-std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
-                            std::optional<std::string>& dateOption) {
-  const std::string name = std::string("--") + NameOf(value);
-  line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
-  if (value != LowerCaseOption && value != BoardOption && !line.fit.options.sauce) line.fit.options.sauce = SauceFields{};
-  if (const TextField* field = TextFieldOf(value)) {
-    SauceText text = SauceTextField(argument, field->width);
-    if (!text.refusal.empty()) return name + ": " + text.refusal;
-    if (text.cut) line.fit.warnings.push_back(name + ": cut to its first " + std::to_string(field->width) + " characters");
-    (*line.fit.options.sauce).*(field->field) = std::move(text.bytes);
-  } else if (value == DateOption) {
-    dateOption = argument;
-  } else if (value == LowerCaseOption) {
-    line.fit.options.nameCase = NameCase::LowerCase;
-  } else if (value == BoardOption) {
-    line.fit.board = BoardNamed(argument);
-    if (!line.fit.board) return name + " '" + argument + "': the boards are " + BoardNames();
-  }
-  return "";
+// "the dialogue", "--labels or the dialogue", ...: the modes of `modes`.
+std::string ModesText(unsigned modes) {
+  std::vector<std::string> names;
+  for (const OptionRow& row : OptionTable)
+    if (row.kind == OptionKind::Mode && row.mode != RunMode::Dialogue && (modes & ModeBit(row.mode)) != 0)
+      names.push_back(std::string("--") + row.name);
+  if ((modes & InDialogue) != 0) names.push_back("the dialogue");
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
+  return text;
 }
 
 }  // namespace
 
-std::string_view UsageText() { return Usage; }
+const OptionRow* OptionNamed(std::string_view name) {
+  for (const OptionRow& row : OptionTable)
+    if (name == row.name) return &row;
+  return nullptr;
+}
 
-// The options come in any order, a later --ascii or --ansi replacing an
-// earlier one of its kind; the modes exclude each other, --help and --version stand
-// alone, and no argument besides the options' own is taken.  The names of the
-// outputs every save writes go with --labels (the dialogue asks for them);
-// those of the outputs written only when named go with the dialogue too.
+// A row's handler, then what the row implies; a board option is kept, as
+// given, for a command that builds the same menu again.
+std::string ApplyOption(CommandLine& line, const OptionRow& row, const char* argument) {
+  if (row.kind == OptionKind::Board) {
+    const std::string name = std::string("--") + row.name;
+    line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
+  }
+  if (row.kind == OptionKind::Mode) line.mode = row.mode;
+  if (row.implies == Implies::Sauce && !line.fit.options.sauce) line.fit.options.sauce = SauceFields{};
+  return row.handler(line, argument);
+}
+
+std::string_view UsageText() { return Usage(); }
+
+// The options come in any order, a later one of a kind replacing an earlier
+// one; the modes exclude each other, --help and --version stand alone, and no
+// argument besides the options' own is taken.  Each option goes with the
+// modes its row names (the names of the outputs every save writes with
+// --labels, since the dialogue asks for them).
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
-  int modeOption = 0;   // the option that chose the mode
-  int askedOption = 0;  // the last option naming an output the dialogue asks for
-  int extraOption = 0;  // the last option naming an output written only when named
-  int boardOption = 0;  // the last board option given
-  std::optional<std::string> dateOption;
+  const OptionRow* modeRow = nullptr;       // the option that chose the mode
+  const OptionRow* misplaced = nullptr;     // the last option that goes with certain modes only
   opterr = 0;
   optind = 1;
-  for (int value; (value = getopt_long(argc, argv, ShortOptions, Options().data(), nullptr)) != -1;) {
-    if (value == 'h') value = HelpOption;
-    if (value == 'V') value = VersionOption;
-    if (value >= FirstOutputOption) {
-      const auto row = static_cast<std::size_t>(value - FirstOutputOption);
-      line.outputNames[row] = optarg;
-      (MenuOutputTable[row].alwaysWritten ? askedOption : extraOption) = value;
-      continue;
+  std::vector<const OptionRow*> given;
+  for (int value; (value = getopt_long(argc, argv, ShortOptions().c_str(), Options().data(), nullptr)) != -1;) {
+    if (value == ':') {
+      const OptionRow* row = RowOfValue(optopt);
+      return Wrong(std::string("option '--") + (row != nullptr ? row->name : "?") + "' needs an argument");
     }
-    if (value >= SauceOption && value <= BoardOption) {
-      if (const std::string wrong = TakeBoardOption(line, value, optarg, dateOption); !wrong.empty())
-        return Wrong(wrong);
-      boardOption = value;
-      continue;
+    if (value == '?') {
+      // optopt is the value of a long option given an argument it takes
+      // none of, the byte of an unknown short one, or 0.
+      if (optopt >= FirstOptionValue)
+        return Wrong(std::string("option '--") + RowOfValue(optopt)->name + "' doesn't allow an argument");
+      const std::string unknown = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+      return Wrong("unknown argument '" + unknown + "'");
     }
-    switch (value) {
-      case ':':
-        return Wrong(std::string("option '--") + NameOf(optopt) + "' needs an argument");
-      case '?': {
-        // optopt is the value of a long option given an argument it takes
-        // none of, the byte of an unknown short one, or 0.
-        if (optopt >= LabelsOption)
-          return Wrong(std::string("option '--") + NameOf(optopt) + "' doesn't allow an argument");
-        const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-        return Wrong("unknown argument '" + given + "'");
-      }
-      default:
-        break;
+    const OptionRow* row = RowOfValue(value);
+    if (row == nullptr) return Wrong("unknown argument");
+    if (row->kind == OptionKind::Mode) {
+      if (modeRow != nullptr && modeRow != row)
+        return Wrong(std::string("--") + row->name + " and --" + modeRow->name + " exclude each other");
+      modeRow = row;
     }
-    if (modeOption != 0 && modeOption != value)
-      return Wrong(std::string("--") + NameOf(value) + " and --" + NameOf(modeOption) + " exclude each other");
-    modeOption = value;
-    switch (value) {
-      case LabelsOption:
-        line.mode = RunMode::Labels, line.labelsFile = optarg;
-        break;
-      case ReadOption:
-        line.mode = RunMode::Read, line.menuFile = optarg;
-        break;
-      case ShowOption:
-        line.mode = RunMode::Show, line.artFile = optarg;
-        break;
-      case HelpOption:
-        line.mode = RunMode::Help;
-        break;
-      default:
-        line.mode = RunMode::Version;
-        break;
-    }
+    if (const std::string wrong = ApplyOption(line, *row, optarg); !wrong.empty()) return Wrong(wrong);
+    given.push_back(row);
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
-  if (askedOption != 0 && line.mode != RunMode::Labels)
-    return Wrong(std::string("--") + NameOf(askedOption) + " goes with --labels");
-  if (extraOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
-    return Wrong(std::string("--") + NameOf(extraOption) + " goes with --labels or the dialogue");
-  if (boardOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
-    return Wrong(std::string("--") + NameOf(boardOption) + " goes with --labels or the dialogue");
+  for (const OptionRow* row : given)
+    if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0) misplaced = row;
+  if (misplaced != nullptr)
+    return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith));
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {
     std::string refusal;
     line.fit.options.sauce->date =
-        SauceDate({dateOption, std::getenv("SOURCE_DATE_EPOCH"), SystemClock().localTime()}, refusal);
+        SauceDate({line.sauceDate, std::getenv("SOURCE_DATE_EPOCH"), SystemClock().localTime()}, refusal);
     if (!refusal.empty()) return Wrong(refusal);
   }
   return line;

@@ -3,6 +3,7 @@
 // art viewer, is dialogue/ArtViewer.h.)
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,50 @@ struct CommandLine {
   std::string menuFile;                // --read
   BoardFit fit;                        // the board options
   std::string artFile;                 // --show
+  std::optional<std::string> sauceDate;  // --date, read once every option is in
 };
+
+// ---- the options ---------------------------------------------------------------------------------
+// Every option is one row of one table (dialogue/CommandLine.cpp): getopt_long's
+// array and the usage text's lines are made from the rows, and a handler is
+// called by the option's name too (a menu description's keys go through the
+// handlers of the options of the same names).
+
+// What an option is: one that chooses the mode, one that names an output's
+// file, a board option (kept, as given, for the command LABELS.SAV suggests),
+// or any other.
+enum class OptionKind { Mode, Output, Board, Other };
+
+// What giving an option brings about besides what its handler does.
+enum class Implies { None, Sauce };
+
+// The bit of `mode` in a row's set of modes.
+constexpr unsigned ModeBit(RunMode mode) { return 1u << static_cast<unsigned>(mode); }
+
+// Takes the option's argument (nullptr for an option without one) into the
+// command line: "" when it is taken, else the refusal, naming the option.
+using OptionHandler = std::string (*)(CommandLine& line, const char* argument);
+
+struct OptionRow {
+  const char* name;       // the long option, without the dashes
+  char shortName;         // its one-letter form, or 0
+  const char* argument;   // the argument's name in the usage text; nullptr: it takes none
+  OptionKind kind;
+  RunMode mode;           // the mode a Mode row chooses
+  Implies implies;
+  unsigned goesWith;      // the modes (ModeBit) it may be given in; a Mode row: 0
+  OptionHandler handler;
+  const char* usage;      // its line of the usage text, after the name and argument
+  const char* section;    // the heading that opens its section of the usage text, or nullptr
+};
+
+// The row of the option `name` (without dashes), or nullptr: a description's
+// key is routed by name, so an option added as a row is taken there at once.
+const OptionRow* OptionNamed(std::string_view name);
+
+// Gives `line` the option of `row` with `argument`: the handler, then what
+// the row implies.  "" when taken, else the refusal.
+std::string ApplyOption(CommandLine& line, const OptionRow& row, const char* argument);
 
 // The text --help prints.
 std::string_view UsageText();

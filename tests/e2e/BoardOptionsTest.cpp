@@ -175,6 +175,38 @@ TEST(SauceRecord, IsWrittenOnlyWhenAnOptionAsksForIt) {
   EXPECT_EQ(plain.ascii.find('\x1A'), std::string::npos);
 }
 
+// The options that ask for no record leave both files as they are without
+// them: what an option implies is its own, not that of its neighbours.
+struct NoRecordCase {
+  const char* name;
+  Arguments options;
+  const char* asciiName;
+  const char* ansiName;
+};
+
+// clang-format off
+const NoRecordCase NoRecordCases[] = {
+  // name          options                          ASCII name   ANSI name
+  { "LowerCase",   {"--lowercase"},                 "menu.asc",  "menu.ans" },
+  { "Board",       {"--board", "synchronet"},       "MENU.ASC",  "MENU.ANS" },
+  { "LowerBoard",  {"--board", "wwiv"},             "menu.asc",  "menu.ans" },
+  { "Utf8Copy",    {"--utf8", "menu.utf8"},         "MENU.ASC",  "MENU.ANS" },
+  { "WebPage",     {"--html", "menu.html"},         "MENU.ASC",  "MENU.ANS" },
+  { "AsciiName",   {"--ascii", "other.asc"},        "OTHER.ASC", "MENU.ANS" },
+};
+// clang-format on
+
+TEST(SauceRecord, IsNotImpliedByTheOptionsThatAskForNone) {
+  const Written plain = WriteMenu(Labels, {});
+  for (const NoRecordCase& c : NoRecordCases) {
+    const Written written = WriteMenu(Labels, c.options, {}, c.asciiName, c.ansiName);
+    ASSERT_EQ(written.run.status, 0) << c.name << ": " << written.run.err;
+    EXPECT_EQ(written.ascii, plain.ascii) << c.name;
+    EXPECT_EQ(written.ansi, plain.ansi) << c.name;
+    EXPECT_FALSE(Holds(written.ansi, "SAUCE00")) << c.name;
+  }
+}
+
 // ---- read back ----------------------------------------------------------------------------
 
 const Arguments Signed = {"--title", "Main menu", "--author", "Sysop", "--group", "Lantern", "--date", "20261225"};
