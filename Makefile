@@ -3,7 +3,7 @@ BUILD      ?= build
 # The builds say what they make, not which directory they enter.
 MAKEFLAGS  += --no-print-directory
 JOBS       ?= $(shell nproc)
-BUILD_DEPS  = g++ cmake make libansilove-dev
+BUILD_DEPS  = g++ cmake make libansilove-dev libtomlplusplus-dev
 TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc
 # Developer builds (the tests, the benchmarks, CI) make every warning an error;
 # the program built for use (run, install, package) leaves warnings warnings,

@@ -68,6 +68,46 @@ std::string TakeDate(CommandLine& line, const char* argument) {
   line.sauceDate = argument;
   return "";
 }
+std::string TakeDescription(CommandLine& line, const char* argument) {
+  line.descriptionFile = argument;
+  return "";
+}
+std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
+  line.descriptionOut = argument;
+  return "";
+}
+std::string TakeDefinition(CommandLine& line, const char* argument) {
+  line.definitionName = argument;
+  return "";
+}
+std::string TakeInto(CommandLine& line, const char* argument) {
+  line.intoDir = argument;
+  if (line.intoDir.empty()) return "--into '': the board's top folder is needed";
+  return "";
+}
+std::string TakeSet(CommandLine& line, const char* argument) {
+  line.set = argument;
+  return "";
+}
+// A list of widths, each 40, 80 or 132, each once.
+std::string TakeWidths(CommandLine& line, const char* argument) {
+  line.widths.clear();
+  const std::string list = argument;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string width = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int value = 0;
+    if (width == "40" || width == "80" || width == "132") value = std::stoi(width);
+    if (value == 0) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    if (std::find(line.widths.begin(), line.widths.end(), value) != line.widths.end())
+      return "--widths '" + list + "': " + width + " twice";
+    line.widths.push_back(value);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return "";
+}
 std::string TakeLowerCase(CommandLine& line, const char*) {
   line.fit.options.nameCase = NameCase::LowerCase;
   return "";
@@ -81,6 +121,8 @@ std::string TakeBoard(CommandLine& line, const char* argument) {
 // The modes an option goes with.
 constexpr unsigned InDialogue = ModeBit(RunMode::Dialogue);
 constexpr unsigned InLabels = ModeBit(RunMode::Labels);
+constexpr unsigned InMenu = ModeBit(RunMode::Menu);
+constexpr unsigned InRead = ModeBit(RunMode::Read);
 constexpr RunMode NoMode = RunMode::Wrong;  // the mode column of a row that chooses none
 
 // clang-format off
@@ -91,24 +133,31 @@ constexpr RunMode NoMode = RunMode::Wrong;  // the mode column of a row that cho
 constexpr OptionRow OptionTable[] = {
   // name         short argument    kind                  mode              implies        goes with              handler              usage
   { "labels",     0,   "FILE",      OptionKind::Mode,     RunMode::Labels,  Implies::None,  0,                    TakeLabels,          "builds the menu from FILE (- standard input); no terminal", nullptr },
-  { "ascii",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels,             TakeOutputName<0>,   "the plain menu's name with --labels (default menu.asc)", nullptr },
-  { "ansi",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels,             TakeOutputName<1>,   "the ANSI menu's name with --labels (default menu.ans)", nullptr },
+  { "ascii",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu,    TakeOutputName<0>,   "the plain menu's name with --labels (default menu.asc)", nullptr },
+  { "ansi",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu,    TakeOutputName<1>,   "the ANSI menu's name with --labels (default menu.ans)", nullptr },
   { "read",       0,   "MENUFILE",  OptionKind::Mode,     RunMode::Read,    Implies::None,  0,                    TakeRead,            "prints the labels of a menu file, one a line", nullptr },
   { "show",       0,   "FILE",      OptionKind::Mode,     RunMode::Show,    Implies::None,  0,                    TakeShow,            "shows ANSI art as an ANSI-BBS terminal does; q ends it", nullptr },
   { "help",       'h', nullptr,     OptionKind::Mode,     RunMode::Help,    Implies::None,  0,                    TakeNothing,         "prints this text", nullptr },
   { "version",    'V', nullptr,     OptionKind::Mode,     RunMode::Version, Implies::None,  0,                    TakeNothing,         "prints the version", nullptr },
-  { "utf8",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<2>,  "the ANSI menu again in UTF-8, for UTF-8 callers and cat",
-                                                                                                                     "Outputs, for the dialogue and --labels, each written only when named:" },
-  { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
-  { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
-  { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
-                                                                                                                     "Board options, for the dialogue and --labels:" },
-  { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
-  { "author",     0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeAuthor,         "the record's author, up to 20 characters (implies --sauce)", nullptr },
-  { "group",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeGroup,          "the record's group, up to 20 characters (implies --sauce)", nullptr },
-  { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
-  { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
-  { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
+  { "menu",       0,   "FILE",      OptionKind::Mode,     RunMode::Menu,    Implies::None,  0,                    TakeDescription,     "the menu and the board's definition from the TOML FILE",
+                                                                                                                     "A whole board menu from one description (the man page gives its keys):" },
+  { "menu-out",   0,   "FILE",      OptionKind::Other,    NoMode,           Implies::None,  InRead,               TakeDescriptionOut,  "with --read, writes the menu's description to FILE instead", nullptr },
+  { "definition", 0,   "NAME",      OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeDefinition,      "with --menu, the definition's name (else the board's own)", nullptr },
+  { "into",       0,   "DIR",       OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeInto,            "with --menu, each file where the board in DIR looks for it", nullptr },
+  { "set",        0,   "SET",       OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeSet,             "with --into, the board's menu set or theme (WWIV, ENiGMA)", nullptr },
+  { "widths",     0,   "LIST",      OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeWidths,          "with --into, one menu per width of LIST (40,80,132)", nullptr },
+  { "utf8",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<2>,  "the ANSI menu again in UTF-8, for UTF-8 callers and cat",
+                                                                                                                     "Outputs, for the dialogue, --labels and --menu, each written only when named:" },
+  { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
+  { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
+  { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
+                                                                                                                     "Board options, for the dialogue, --labels and --menu:" },
+  { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
+  { "author",     0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeAuthor,         "the record's author, up to 20 characters (implies --sauce)", nullptr },
+  { "group",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeGroup,          "the record's group, up to 20 characters (implies --sauce)", nullptr },
+  { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
+  { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
+  { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
 };
 // clang-format on
 
@@ -172,6 +221,7 @@ constexpr const char* UsageHead =
     "                    [BOARD OPTIONS]\n"
     "       lanternforge --read MENUFILE\n"
     "       lanternforge --show FILE\n"
+    "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
     "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
@@ -185,8 +235,9 @@ constexpr const char* UsageTail =
     "  0    the menu files were saved, the labels printed, or the art shown\n"
     "  1    the error screen, a file not written (see ERROR.LOG), a file not\n"
     "       read, no menu to read, or this text could not be written\n"
-    "  2    a wrong command line or board option, bad labels, no terminal for\n"
-    "       the dialogue, or one that cannot place the cursor (TERM=dumb, unset)\n"
+    "  2    a wrong command line or board option, bad labels or description, no\n"
+    "       terminal for the dialogue, or one that cannot place the cursor\n"
+    "       (TERM=dumb, unset)\n"
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C or SIGINT (a typed Ctrl-C ends --show with 0)\n"
     "  131  SIGQUIT\n"
@@ -288,21 +339,30 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (const std::string wrong = ApplyOption(line, *row, optarg); !wrong.empty()) return Wrong(wrong);
     given.push_back(row);
+    line.given.emplace_back(row, optarg == nullptr ? std::nullopt : std::optional<std::string>(optarg));
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
   for (const OptionRow* row : given)
     if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0) misplaced = row;
   if (misplaced != nullptr)
     return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith));
+  if (line.mode == RunMode::Read && !line.descriptionOut.empty() && line.descriptionOut.size() < MinimumNameLength)
+    return Wrong("--menu-out '" + line.descriptionOut + "': a file name has at least " +
+                 std::to_string(MinimumNameLength) + " characters");
+  if (const std::string refusal = FinishOptions(line); !refusal.empty()) return Wrong(refusal);
+  return line;
+}
+
+std::string FinishOptions(CommandLine& line) {
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {
     std::string refusal;
     line.fit.options.sauce->date =
         SauceDate({line.sauceDate, std::getenv("SOURCE_DATE_EPOCH"), SystemClock().localTime()}, refusal);
-    if (!refusal.empty()) return Wrong(refusal);
+    if (!refusal.empty()) return refusal;
   }
-  return line;
+  return "";
 }
 
 std::string ShortNameRefusal(const OutputNames& names) {

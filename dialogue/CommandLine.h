@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dialogue/RunState.h"
 #include "menufile/MenuOutputs.h"
@@ -19,6 +21,7 @@ enum class RunMode {
   Labels,    // --labels FILE [--ascii NAME] [--ansi NAME] (an option for each output)
   Read,      // --read MENUFILE
   Show,      // --show FILE
+  Menu,      // --menu FILE: the menu, and the board's definition, from a menu description
   Help,      // --help
   Version,   // --version
   Wrong,     // anything else; the error line is already written
@@ -34,6 +37,15 @@ struct CommandLine {
   BoardFit fit;                        // the board options
   std::string artFile;                 // --show
   std::optional<std::string> sauceDate;  // --date, read once every option is in
+  std::string descriptionFile;         // --menu
+  std::string descriptionOut;          // --menu-out, with --read: the description written back
+  std::string definitionName;          // --definition: the board's definition's name, else the board's own
+  std::string intoDir;                 // --into: the board's top folder, where every file goes
+  std::optional<std::string> set;      // --set: the menu set or theme under it
+  std::vector<int> widths;             // --widths: one save per width (columns); empty: the one width
+  // Each option as given, in order, with its argument: a menu description's
+  // values are taken first, then these over them.
+  std::vector<std::pair<const struct OptionRow*, std::optional<std::string>>> given;
 };
 
 // ---- the options ---------------------------------------------------------------------------------
@@ -84,6 +96,25 @@ std::string_view UsageText();
 // Parses the arguments with getopt_long.  A wrong command line gives
 // RunMode::Wrong after one line on standard error naming what is wrong.
 CommandLine ParseCommandLine(int argc, char** argv);
+
+// What follows once every option is in: lower case for a board that asks for
+// it, the SAUCE record's date.  "" or the refusal.
+std::string FinishOptions(CommandLine& line);
+
+// The labels of a menu file as PrintMenuLabels prints them, each without its
+// trailing blanks: SavedStatus, or FailedStatus after one line on standard error.
+int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels);
+
+// Builds the menu from the menu description line.descriptionFile
+// (dialogue/DescriptionRun.cpp): the files as --labels writes them, the board's
+// definition, or every file in the board's tree with --into.  0 written, 1 a
+// file not written, 2 bad input (one line FILE:LINE:COLUMN: what), nothing
+// written.
+int BuildMenuFromDescription(Wait& wait, const CommandLine& line);
+
+// --read with --menu-out: the menu file's description written to
+// line.descriptionOut, which --menu builds the same menu files from.
+int WriteMenuDescription(Wait& wait, const CommandLine& line);
 
 // Why `names` cannot be saved under: a name too short for a file of an
 // output every save writes, or of one that was named; empty when none is.

@@ -51,7 +51,7 @@ std::string ShownOnTerminal(std::string label, bool c1Controls) {
 // labels printed run to the last slot that holds one, but never below the
 // type's smallest count: built again, they give the same menu type and so the
 // same files.
-int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
+int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels) {
   const std::string source = SourceName(menuFile);
   try {
     std::string bytes;
@@ -61,12 +61,23 @@ int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
     const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes) : std::nullopt;
     if (!menu) return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
 
-    std::vector<std::string> labels;
+    labels.clear();
     for (const std::string& slot : menu->labels) labels.push_back(WithoutTrailingBlanks(slot));
     std::size_t count = static_cast<std::size_t>(MenuTypeRow(menu->menuType).minCount);
     for (std::size_t k = count; k < labels.size(); ++k)
       if (!labels[k].empty()) count = k + 1;
     labels.resize(count);
+    return SavedStatus;
+  } catch (const std::bad_alloc&) {
+    return SayError("cannot read " + source + ": " + std::strerror(ENOMEM), FailedStatus);
+  }
+}
+
+int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
+  const std::string source = SourceName(menuFile);
+  try {
+    std::vector<std::string> labels;
+    if (const int status = ReadMenuLabels(wait, menuFile, labels); status != SavedStatus) return status;
 
     // To a file or a pipe every byte goes, so that the labels build the same
     // menu again.  In UTF-8 every byte is written as its glyph, which no

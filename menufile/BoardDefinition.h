@@ -29,4 +29,14 @@ struct DefinitionInput {
   std::vector<DefinitionItem> items;
 };
 
+// The board's menu definition text; nullopt for a board without a text definition.
+std::optional<std::string> BoardDefinitionText(Board board, const DefinitionInput& input);
+
+// The definition's file name for menu `name` ("main.mnu.json" for WWIV), empty when none.
+std::string DefinitionFileName(Board board, std::string_view name);
+
+// Why `item` cannot stand in the board's definition (a line end or a comma in a PCBoard
+// field, ...): "" when it can; `field` is set to "key", "label", "action" or "data".
+std::string DefinitionRefusal(Board board, const DefinitionItem& item, std::string& field);
+
 }  // namespace lf

@@ -31,6 +31,9 @@ const MenuType& MenuTypeRow(int menuType);
 // Slot k (1-30) of the table is labels[k - 1]; any bytes, any length.
 using LabelTable = std::array<std::string, LabelSlots>;
 
+// The menu type whose range holds `count` (1-30).
+int MenuTypeFor(int count);
+
 // Cuts or pads every slot to exactly LabelWidth bytes.
 void NormaliseLabels(LabelTable& labels);
 

@@ -402,8 +402,8 @@ const BadOption BadOptions[] = {
   { "BoardInCapitals",     {"--labels", "labels.txt", "--board", "Mystic"},            nullptr,  "--board 'Mystic': the boards are "                                   },
   { "TitleWithoutText",    {"--labels", "labels.txt", "--title"},                      nullptr,  "option '--title' needs an argument"                                  },
   { "SauceWithAnArgument", {"--labels", "labels.txt", "--sauce=yes"},                  nullptr,  "'--sauce'"                                                           },
-  { "TitleWithRead",       {"--read", "MENU.ASC", "--title", "x"},                     nullptr,  "--title goes with --labels or the dialogue"                          },
-  { "BoardWithHelp",       {"--help", "--board", "mystic"},                            nullptr,  "--board goes with --labels or the dialogue"                          },
+  { "TitleWithRead",       {"--read", "MENU.ASC", "--title", "x"},                     nullptr,  "--title goes with --labels, --menu or the dialogue"                          },
+  { "BoardWithHelp",       {"--help", "--board", "mystic"},                            nullptr,  "--board goes with --labels, --menu or the dialogue"                          },
   { "DialogueBadTitle",    {"--title", "\xE2\x82\xAC"},                                nullptr,  "--title: character 1, U+20AC, is not in code page 437"               },
   { "DialogueBadBoard",    {"--board", "bbs"},                                         nullptr,  "--board 'bbs'"                                                       },
 };

@@ -1,0 +1,80 @@
+// The boards' trees, as each board's sources and documentation place them.
+#include "menufile/BoardPlaces.h"
+
+#include <array>
+
+#include "console/FileNameCase.h"
+
+namespace lf {
+
+namespace {
+
+// Synchronet: text/menu/, where the menu shell's menu() looks, an exact width
+// as NAME.<cols>col.ext and a least width as NAME.c<cols>.ext (prntfile.cpp),
+// its command shell under exec/.  WWIV 5.7: menus/SET/, the plain menu as
+// .b&w, the definition beside the screens.  ENiGMA½: the art under the
+// theme's folder, the menus under config/menus/.  PCBoard: display files in
+// GEN/, the graphics version with a G after the name, the MNU file beside.
+// clang-format off
+constexpr BoardPlace Places[] = {
+  // board             output        width  path                             (art from the top)
+  { Board::Synchronet, "ascii",      80,    "text/menu/{name}.asc"            },
+  { Board::Synchronet, "ansi",       80,    "text/menu/{name}.ans"            },
+  { Board::Synchronet, "native",     80,    "text/menu/{name}.msg"            },
+  { Board::Synchronet, "ansi",       40,    "text/menu/{name}.40col.ans"      },
+  { Board::Synchronet, "ansi",       132,   "text/menu/{name}.c132.ans"       },
+  { Board::Synchronet, "definition", 0,     "exec/{definition}",              false },
+  { Board::Wwiv,       "ansi",       80,    "menus/{set}/{name}.ans"          },
+  { Board::Wwiv,       "plain",      80,    "menus/{set}/{name}.b&w"          },
+  { Board::Wwiv,       "native",     80,    "menus/{set}/{name}.msg"          },
+  { Board::Wwiv,       "ansi",       132,   "menus/{set}/{name}.132.ans"      },
+  { Board::Wwiv,       "definition", 0,     "menus/{set}/{definition}",       false },
+  { Board::Enigma,     "ansi",       80,    "art/themes/{set}/{name}.ANS"     },
+  { Board::Enigma,     "ascii",      80,    "art/themes/{set}/{name}.ASC"     },
+  { Board::Enigma,     "utf8",       80,    "art/themes/{set}/{name}.UTF8ANS" },
+  { Board::Enigma,     "definition", 0,     "config/menus/{definition}",      false },
+  { Board::Pcboard,    "ascii",      80,    "GEN/{NAME}"                      },
+  { Board::Pcboard,    "ansi",       80,    "GEN/{NAME}G"                     },
+  { Board::Pcboard,    "definition", 0,     "GEN/{definition}",               true },
+};
+
+struct BoardSet {
+  Board board;
+  std::string_view set;
+};
+constexpr BoardSet Sets[] = {
+  { Board::Wwiv,   "wwiv"                 },
+  { Board::Enigma, "luciano_blocktronics" },
+};
+// clang-format on
+
+void Replace(std::string& text, std::string_view field, std::string_view value) {
+  for (std::size_t at; (at = text.find(field)) != std::string::npos;) text.replace(at, field.size(), value);
+}
+
+}  // namespace
+
+std::vector<BoardPlace> BoardPlacesOf(Board board) {
+  std::vector<BoardPlace> places;
+  for (const BoardPlace& place : Places)
+    if (place.board == board) places.push_back(place);
+  return places;
+}
+
+std::string_view DefaultBoardSet(Board board) {
+  for (const BoardSet& row : Sets)
+    if (row.board == board) return row.set;
+  return "";
+}
+
+std::string PlacePath(const BoardPlace& place, std::string_view name, std::string_view set,
+                      std::string_view definition) {
+  std::string path(place.path);
+  Replace(path, "{name}", name);
+  Replace(path, "{NAME}", Capitals(name));
+  Replace(path, "{set}", set);
+  Replace(path, "{definition}", definition);
+  return path;
+}
+
+}  // namespace lf

@@ -1,0 +1,40 @@
+// Where each board looks for the files of a menu, under its top folder: one
+// row per file, so a board's tree is data.  `--into DIR` writes a menu's files
+// to these places.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menufile/BoardCodes.h"
+
+namespace lf {
+
+// What a place holds: an output of the menu by its option's name ("ansi",
+// "ascii", "utf8", "native", "plain"), or "definition", the board's menu
+// definition.  A row whose output this build does not have is left out.
+struct BoardPlace {
+  Board board;
+  std::string_view output;
+  int width;              // the menu's width in columns for the output's file; 0 for the definition
+  std::string_view path;  // under the top folder: {name} the menu's name, {NAME} it in capitals,
+                          // {set} the menu set or theme, {definition} the definition's file name
+  bool artFromTop = false;  // the definition names the ANSI menu by its path from the top folder
+                            // (PCBoard's display file), not by its own name
+};
+
+// The places of `board`, in the order they are written; empty for a board
+// whose places are not known (its files are binary, or it has no rows yet).
+std::vector<BoardPlace> BoardPlacesOf(Board board);
+
+// The set or theme the board ships, which --set replaces; empty for a board
+// without sets.
+std::string_view DefaultBoardSet(Board board);
+
+// `place`'s path with the menu's name, set and definition file put in.
+std::string PlacePath(const BoardPlace& place, std::string_view name, std::string_view set,
+                      std::string_view definition);
+
+}  // namespace lf

@@ -1,0 +1,306 @@
+// A menu built from a menu description (--menu FILE), end to end: each key
+// that stands for an option gives the files that option gives --labels, the
+// command line over the description, every kind of bad description refused
+// in one line FILE:LINE:COLUMN with nothing written, the round trip
+// description -> menu -> description (--read --menu-out), and the tree of
+// files --into makes for each board, nothing outside its folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menufile/BoardCodes.h"
+#include "menufile/BoardDefinition.h"
+#include "tests/e2e/SessionTyping.h"
+#include "tests/e2e/ToolRun.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/ptyharness/PtyHarness.h"
+
+namespace lf::test {
+namespace {
+
+using namespace std::string_literals;
+using Arguments = std::vector<std::string>;
+
+bool Holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Every file under `top`, as its path from there, sorted.
+std::vector<std::string> TreeOf(const fs::path& top) {
+  std::vector<std::string> paths;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top))
+    if (entry.is_regular_file()) paths.push_back(fs::relative(entry.path(), top).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// Three items; the labels hold code page 437 glyphs and a control glyph.
+const std::string Items =
+    "[[item]]\nkey = \"F\"\nlabel = \"Files\"\naction = \"files\"\n\n"
+    "[[item]]\nkey = \"C\"\nlabel = \"\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\"\n\n"
+    "[[item]]\nkey = \"D\"\nlabel = \"\xE2\x99\xA5 Doors\"\ndata = \"a \\\"quoted\\\" \\\\ value\\non two lines\"\n";
+const std::string ItemLabels = "Files\n\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\n\xE2\x99\xA5 Doors\n";
+
+// ---- the keys that stand for options ------------------------------------------------------------
+
+struct SameAsLabels {
+  const char* name;
+  std::string top;          // the description's lines above its items
+  Arguments menuOptions;    // the command line beside --menu main.toml
+  Arguments labelsOptions;  // what --labels needs for the same files
+  const char* ascii;        // the files' names on disk
+  const char* ansi;
+};
+
+void PrintTo(const SameAsLabels& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const SameAsLabels SameCases[] = {
+  // name              description's top                                          beside --menu                    --labels options                                                   ASCII        ANSI
+  { "ItemsAlone",      "",                                                        {},                              {},                                                                "MAIN.ASC",  "MAIN.ANS"  },
+  { "Name",            "name = \"entry\"\n",                                      {},                              {},                                                                "ENTRY.ASC", "ENTRY.ANS" },
+  { "LowerCase",       "lowercase = true\n",                                      {},                              {"--lowercase"},                                                   "main.asc",  "main.ans"  },
+  { "LowerCaseFalse",  "lowercase = false\n",                                     {},                              {},                                                                "MAIN.ASC",  "MAIN.ANS"  },
+  { "BoardWwiv",       "board = \"wwiv\"\n",                                      {},                              {"--board", "wwiv"},                                               "main.asc",  "main.ans"  },
+  { "SauceTexts",      "[sauce]\ntitle = \"Main\"\nauthor = \"Sysop\"\ngroup = \"Lantern\"\ndate = \"20261225\"\n",
+                                                                                  {},                              {"--title", "Main", "--author", "Sysop", "--group", "Lantern", "--date", "20261225"},
+                                                                                                                                                                                      "MAIN.ASC",  "MAIN.ANS"  },
+  { "EmptySauce",      "[sauce]\n",                                               {"--date", "20260101"},          {"--sauce", "--date", "20260101"},                                 "MAIN.ASC",  "MAIN.ANS"  },
+  { "LineOverTitle",   "[sauce]\ntitle = \"Main\"\ndate = \"20261225\"\n",        {"--title", "Other"},            {"--title", "Other", "--date", "20261225"},                        "MAIN.ASC",  "MAIN.ANS"  },
+  { "LineOverBoard",   "board = \"synchronet\"\n",                                {"--board", "mystic"},           {"--board", "mystic"},                                             "main.asc",  "main.ans"  },
+  { "LineNamesFiles",  "name = \"entry\"\n",                                      {"--ansi", "colour.ans"},        {},                                                                "ENTRY.ASC", "COLOUR.ANS" },
+};
+// clang-format on
+
+class DescriptionKeys : public ::testing::TestWithParam<SameAsLabels> {};
+
+// The description's files are those --labels writes with the options its
+// keys stand for, byte for byte.
+TEST_P(DescriptionKeys, GiveTheFilesOfTheirOptions) {
+  const SameAsLabels& c = GetParam();
+  TempDir described, labelled;
+  PutFile(described.path / "main.toml", c.top + "\n" + Items);
+  Arguments menu{"--menu", "main.toml"};
+  menu.insert(menu.end(), c.menuOptions.begin(), c.menuOptions.end());
+  const ToolRun made = RunTool(menu, described.path);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "");
+
+  PutFile(labelled.path / "labels.txt", ItemLabels);
+  Arguments labels{"--labels", "labels.txt", "--ascii", c.ascii, "--ansi", c.ansi};
+  labels.insert(labels.end(), c.labelsOptions.begin(), c.labelsOptions.end());
+  const ToolRun expected = RunTool(labels, labelled.path);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+
+  const std::string ascii = ReadFile(described.path / c.ascii);
+  ASSERT_FALSE(ascii.empty()) << "no " << c.ascii << " among the files written";
+  EXPECT_EQ(ascii, ReadFile(labelled.path / c.ascii));
+  EXPECT_EQ(ReadFile(described.path / c.ansi), ReadFile(labelled.path / c.ansi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionKeys, ::testing::ValuesIn(SameCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---- bad descriptions ------------------------------------------------------------------------------
+
+struct BadDescription {
+  const char* name;
+  std::string text;
+  Arguments options;  // beside --menu menu.toml
+  std::string line;   // the one line on standard error, after "lanternforge: "
+};
+
+void PrintTo(const BadDescription& b, std::ostream* out) { *out << b.name; }
+
+std::string ManyItems(int count) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) text += "[[item]]\nkey = \"k" + std::to_string(k) + "\"\nlabel = \"L\"\n";
+  return text;
+}
+
+const std::string OneItem = "[[item]]\nkey = \"a\"\nlabel = \"b\"\n";
+
+// clang-format off
+const BadDescription BadDescriptions[] = {
+  // name                text                                                            options                    the line
+  { "Syntax",            "name = \"main\n" + OneItem,                                    {},                        "menu.toml:1:13: " },
+  { "UnknownKey",        "[[item]]\nkey = \"M\"\nlable = \"Messages\"\n",                {},                        "menu.toml:3:1: unknown key 'lable' in [[item]]" },
+  { "UnknownTopKey",     "colour = \"red\"\n" + OneItem,                                 {},                        "menu.toml:1:1: unknown key 'colour'" },
+  { "UnknownSauceKey",   "[sauce]\ntitel = \"x\"\n" + OneItem,                           {},                        "menu.toml:2:1: unknown key 'titel' in [sauce]" },
+  { "NoKey",             "[[item]]\nlabel = \"Files\"\n",                                {},                        "menu.toml:1:1: item 1 has no key" },
+  { "NoLabel",           OneItem + "[[item]]\nkey = \"F\"\n",                            {},                        "menu.toml:4:1: item 2 has no label" },
+  { "WidthAString",      "width = \"80\"\n" + OneItem,                                   {},                        "menu.toml:1:9: width is a whole number, not a string" },
+  { "TitleANumber",      "[sauce]\ntitle = 5\n" + OneItem,                               {},                        "menu.toml:2:9: title is a string, not a whole number" },
+  { "LowerCaseAString",  "lowercase = \"yes\"\n" + OneItem,                              {},                        "menu.toml:1:13: lowercase is true or false, not a string" },
+  { "ItemNotTables",     "item = 3\n",                                                   {},                        "menu.toml:1:8: item is an array of tables ([[item]]), not a whole number" },
+  { "NoItems",           "name = \"main\"\n",                                            {},                        "menu.toml:1:1: no [[item]]: a menu has 1 to 30 items" },
+  { "ThirtyOneItems",    ManyItems(31),                                                  {},                        "menu.toml:91:1: item 31: a menu has at most 30 items" },
+  { "KeyClash",          OneItem + "[[item]]\nkey = \"A\"\nlabel = \"c\"\n",             {},                        "menu.toml:5:7: item 2's key 'A' is item 1's 'a' (keys differ ignoring case)" },
+  { "KeyWithComma",      "[[item]]\nkey = \"a,b\"\nlabel = \"x\"\n",                     {},                        "menu.toml:2:7: item 1's key 'a,b': a key is printable ASCII other than a blank, a comma, [ and ]" },
+  { "KeyTooLong",        "[[item]]\nkey = \"abcd\"\nlabel = \"x\"\n",                    {},                        "menu.toml:2:7: item 1's key 'abcd': a key has 1 to 3 characters" },
+  { "LabelNotCp437",     "[[item]]\nkey = \"a\"\nlabel = \"5 \xE2\x82\xAC\"\n",         {},                        "menu.toml:3:9: item 1's label: the character U+20AC is not in code page 437" },
+  { "LabelTwoLines",     "[[item]]\nkey = \"a\"\nlabel = \"one\\ntwo\"\n",               {},                        "menu.toml:3:9: item 1's label is one line: it holds a line end" },
+  { "BoardRefused",      "board = \"amiga\"\n" + OneItem,                                {},                        "menu.toml:1:9: --board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma" },
+  { "TitleRefused",      "[sauce]\ntitle = \"\xE2\x82\xAC\"\n" + OneItem,                {},                        "menu.toml:2:9: --title: character 1, U+20AC, is not in code page 437" },
+  { "NameLeadsOut",      "name = \"../up\"\n" + OneItem,                                 {},                        "menu.toml:1:8: name '../up': a name without a folder, . or .." },
+  { "NameAFolder",       "name = \"sub/main\"\n" + OneItem,                              {},                        "menu.toml:1:8: name 'sub/main': a name without a folder, . or .." },
+  { "IntoNoBoard",       OneItem,                                                        {"--into", "bbs"},         "--into needs a board: --board NAME or board = \"NAME\"" },
+  { "IntoBinaryBoard",   "board = \"mystic\"\n" + OneItem,                               {"--into", "bbs"},         "--into: the places of Mystic's menu files are not known (Mystic and Renegade keep their menus in binary files)" },
+  { "SetLeadsOut",       "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--set", ".."}, "--set '..': a name without a folder, . or .." },
+  { "SetNoSets",         "board = \"synchronet\"\n" + OneItem,                           {"--into", "bbs", "--set", "x"},  "--set: Synchronet has no menu sets" },
+  { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .." },
+};
+// clang-format on
+
+class BadDescriptions_ : public ::testing::TestWithParam<BadDescription> {};
+
+// One line naming the place and what is wrong, status 2, nothing written.
+TEST_P(BadDescriptions_, AreRefusedInOneLineAtTheirPlace) {
+  const BadDescription& b = GetParam();
+  TempDir dir;
+  PutFile(dir.path / "menu.toml", b.text);
+  Arguments arguments{"--menu", "menu.toml"};
+  arguments.insert(arguments.end(), b.options.begin(), b.options.end());
+  const ToolRun run = RunTool(arguments, dir.path);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+  EXPECT_TRUE(run.err.rfind("lanternforge: " + b.line, 0) == 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"menu.toml"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadDescriptions_, ::testing::ValuesIn(BadDescriptions),
+                         [](const auto& b) { return std::string(b.param.name); });
+
+// The description's options go with --menu alone; --menu excludes the modes.
+TEST(DescriptionOptions, GoWithMenuOnly) {
+  TempDir dir;
+  PutFile(dir.path / "labels.txt", "Files\n");
+  for (const Arguments& arguments : {Arguments{"--labels", "labels.txt", "--into", "bbs"},
+                                     Arguments{"--labels", "labels.txt", "--widths", "80"},
+                                     Arguments{"--read", "MAIN.ANS", "--definition", "x.js"},
+                                     Arguments{"--menu", "a.toml", "--menu-out", "b.toml"},
+                                     Arguments{"--menu", "a.toml", "--labels", "labels.txt"},
+                                     Arguments{"--menu", "a.toml", "--widths", "80,81"}}) {
+    const ToolRun run = RunTool(arguments, dir.path);
+    EXPECT_EQ(run.status, 2) << arguments[2];
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+    EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"labels.txt"});
+  }
+}
+
+// ---- the round trip --------------------------------------------------------------------------------
+
+struct RoundTrip {
+  const char* name;
+  std::string items;
+};
+
+// clang-format off
+const RoundTrip RoundTrips[] = {
+  { "ThreeItems",     Items },
+  { "OneItem",        "[[item]]\nkey = \"x\"\nlabel = \"Only\"\n" },
+  { "ThirtyItems",    ManyItems(30) },
+  { "Escapes",        "[[item]]\nkey = \"q\"\nlabel = \"say \\\"hi\\\" \\\\ back\"\n[[item]]\nkey = \"z\"\nlabel = \"nul \\u0000 byte\"\n" },
+  { "EmptyLabel",     "[[item]]\nkey = \"a\"\nlabel = \"\"\n[[item]]\nkey = \"b\"\nlabel = \"Second\"\n" },
+};
+// clang-format on
+
+class DescriptionRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+// description -> menu -> description (read back from either menu file) ->
+// menu: the same two files.
+TEST_P(DescriptionRoundTrip, GivesTheMenuFilesBackByteForByte) {
+  TempDir first, second;
+  PutFile(first.path / "main.toml", GetParam().items);
+  ASSERT_EQ(RunTool({"--menu", "main.toml"}, first.path).status, 0);
+  for (const char* file : {"MAIN.ANS", "MAIN.ASC"}) {
+    const ToolRun back = RunTool({"--read", (first.path / file).string(), "--menu-out", "main.toml"}, second.path);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "");
+    const std::string description = ReadFile(second.path / "main.toml");
+    EXPECT_TRUE(Holds(description, "name = \"MAIN\"")) << description;
+    const ToolRun made = RunTool({"--menu", "main.toml"}, second.path);
+    ASSERT_EQ(made.status, 0) << made.err << description;
+    EXPECT_EQ(ReadFile(second.path / "MAIN.ASC"), ReadFile(first.path / "MAIN.ASC")) << file;
+    EXPECT_EQ(ReadFile(second.path / "MAIN.ANS"), ReadFile(first.path / "MAIN.ANS")) << file;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionRoundTrip, ::testing::ValuesIn(RoundTrips),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---- into the board's tree -------------------------------------------------------------------------
+
+struct IntoCase {
+  const char* name;
+  Board board;
+  Arguments options;                // beside --menu main.toml --into bbs
+  std::vector<std::string> files;   // the menu files written, in the order written, under bbs/
+  const char* ansi;                 // the ANSI menu among them
+  std::string definitionFolder;     // where the definition goes, under bbs/, when the board has one
+};
+
+void PrintTo(const IntoCase& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const IntoCase IntoCases[] = {
+  // name           board              options              files written                                                    ANSI file                                definition's folder
+  { "Synchronet",   Board::Synchronet, {},                  {"text/menu/main.asc", "text/menu/main.ans"},                    "text/menu/main.ans",                    "exec/"                              },
+  { "Wwiv",         Board::Wwiv,       {},                  {"menus/wwiv/main.ans"},                                         "menus/wwiv/main.ans",                   "menus/wwiv/"                        },
+  { "WwivSet",      Board::Wwiv,       {"--set", "mine"},   {"menus/mine/main.ans"},                                         "menus/mine/main.ans",                   "menus/mine/"                        },
+  { "Enigma",       Board::Enigma,     {},                  {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
+                                                              "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
+  { "EnigmaWidth80", Board::Enigma,    {"--widths", "80"},  {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
+                                                              "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
+  { "Pcboard",      Board::Pcboard,    {},                  {"GEN/MAIN", "GEN/MAING"},                                       "GEN/MAING",                             "GEN/"                               },
+};
+// clang-format on
+
+class IntoTheBoard : public ::testing::TestWithParam<IntoCase> {};
+
+// The board's tree under bbs/ and nothing beside it, one line per file on
+// standard output naming its path under bbs/, the ANSI menu that of
+// --labels; a second run replaces the first, file for file.
+TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
+  const IntoCase& c = GetParam();
+  TempDir dir;
+  const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + Items;
+  PutFile(dir.path / "main.toml", description);
+  Arguments arguments{"--menu", "main.toml", "--into", "bbs"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+
+  std::vector<std::string> written = c.files;
+  const std::string definition = DefinitionFileName(c.board, "main");
+  if (!definition.empty()) written.push_back(c.definitionFolder + definition);
+  std::string lines;
+  for (const std::string& file : written) lines += file + "\n";
+  std::vector<std::string> tree = written;
+  std::sort(tree.begin(), tree.end());
+
+  for (int run = 1; run <= 2; ++run) {
+    const ToolRun made = RunTool(arguments, dir.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, lines) << "run " << run;
+    EXPECT_EQ(TreeOf(dir.path / "bbs"), tree) << "run " << run;
+    EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"bbs", "main.toml"})) << "run " << run;
+  }
+
+  TempDir labelled;
+  PutFile(labelled.path / "labels.txt", ItemLabels);
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--board", std::string(BoardRowOf(c.board).name)}, labelled.path).status, 0);
+  const std::string ansiName = BoardRowOf(c.board).lowerCaseNames ? "menu.ans" : "MENU.ANS";
+  EXPECT_EQ(ReadFile(dir.path / "bbs" / c.ansi), ReadFile(labelled.path / ansiName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, IntoTheBoard, ::testing::ValuesIn(IntoCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace lf::test
