@@ -15,9 +15,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "console/AnsiArt.h"
 #include "console/Utf8.h"
 #include "console/Failure.h"
 #include "console/TextFile.h"
@@ -29,6 +29,7 @@
 #include "errortrap/ErrorTrap.h"
 #include "menufile/BoardDefinition.h"
 #include "menufile/BoardPlaces.h"
+#include "menufile/LabelPlaces.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
@@ -313,26 +314,6 @@ std::string PlainNameRefusal(const std::string& what, const std::string& name) {
   return "";
 }
 
-// ---- where the labels stand ------------------------------------------------------------------------
-
-// The cell (from 0) where each label's first cell stands on the ANSI menu as
-// a caller's terminal draws it: the menu drawn with each slot filled with a
-// glyph of its own (the Greek letters of code page 437, which no frame or
-// panel uses), and each glyph found.
-void PlaceLabels(const Menu& menu, std::vector<ReadItem>& items) {
-  Menu marked = menu;
-  for (std::size_t k = 0; k < items.size(); ++k)
-    marked.labels[k] = std::string(static_cast<std::size_t>(LabelWidth), static_cast<char>(0xE0 + k));
-  const ArtPicture picture = DrawAnsiArt(AnsiMenuText(marked));
-  for (std::size_t k = 0; k < items.size(); ++k)
-    for (std::size_t cell = 0; cell < picture.cells.size(); ++cell)
-      if (picture.cells[cell].character == 0xE0 + k) {
-        items[k].item.row = static_cast<int>(cell) / ScreenColumns;
-        items[k].item.column = static_cast<int>(cell) % ScreenColumns;
-        break;
-      }
-}
-
 // ---- writing ---------------------------------------------------------------------------------------
 
 // One save: the menu's files under `names`, then the definition, when there
@@ -539,7 +520,11 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   for (int k = 0; k < count; ++k) labels[static_cast<std::size_t>(k)] = description.items[static_cast<std::size_t>(k)].labelBytes;
   const int menuType = MenuTypeFor(count);
   const Menu menu = MenuOf(menuType, labels, line.fit.options);
-  PlaceLabels(menu, description.items);
+  const std::vector<std::pair<int, int>> cells = LabelPlaces(menu, count);
+  for (int k = 0; k < count; ++k) {
+    DefinitionItem& item = description.items[static_cast<std::size_t>(k)].item;
+    std::tie(item.row, item.column) = cells[static_cast<std::size_t>(k)];
+  }
 
   const bool into = !line.intoDir.empty();
   const std::optional<Board> board = line.fit.board;
