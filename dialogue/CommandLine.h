@@ -103,7 +103,9 @@ std::string FinishOptions(CommandLine& line);
 
 // The labels of a menu file as PrintMenuLabels prints them, each without its
 // trailing blanks: SavedStatus, or FailedStatus after one line on standard error.
-int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels);
+// `sauce`, when given, takes the file's SAUCE record's text fields, if it has one.
+int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
+                   std::optional<SauceFields>* sauce = nullptr);
 
 // Builds the menu from the menu description line.descriptionFile
 // (dialogue/DescriptionRun.cpp): the files as --labels writes them, the board's

@@ -401,7 +401,9 @@ std::string OwnName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The description's own name without .toml; "menu" for standard input.
 std::string BaseNameOf(const std::string& file) {
+  if (file == "-") return "menu";
   std::string name = OwnName(file);
   if (name.size() > 5 && name.substr(name.size() - 5) == ".toml") name.resize(name.size() - 5);
   return name;
@@ -435,7 +437,8 @@ std::string TomlString(std::string_view text) {
 // number, as the menu shows no other.  --menu of it writes the same files.
 int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   std::vector<std::string> labels;
-  if (const int status = ReadMenuLabels(wait, line.menuFile, labels); status != SavedStatus) return status;
+  std::optional<SauceFields> sauce;
+  if (const int status = ReadMenuLabels(wait, line.menuFile, labels, &sauce); status != SavedStatus) return status;
   std::string name = OwnName(line.menuFile);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   if (!PlainNameRefusal("name", name).empty() || name.size() + 4 < MinimumNameLength) name = "menu";
@@ -444,6 +447,17 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   // A name that is not UTF-8 cannot stand in TOML: the description's own
   // file name gives the name then.
   if (IsValidUtf8(name)) text += "name = " + TomlString(name) + "\n";
+  // The record's texts without the blanks that fill their fields, which
+  // the fields are filled with again.
+  if (sauce) {
+    text += "\n[sauce]\n";
+    const std::pair<const char*, std::string*> fields[] = {
+        {"title", &sauce->title}, {"author", &sauce->author}, {"group", &sauce->group}, {"date", &sauce->date}};
+    for (const auto& [key, value] : fields) {
+      value->erase(value->find_last_not_of(' ') + 1);
+      if (!value->empty()) text += std::string(key) + " = " + TomlString(LabelUtf8(*value)) + "\n";
+    }
+  }
   for (std::size_t k = 0; k < labels.size(); ++k)
     text += "\n[[item]]\nkey = \"" + std::to_string(k + 1) + "\"\nlabel = " + TomlString(LabelUtf8(labels[k])) + "\n";
   const std::unique_ptr<FileSystem> machineFiles = MachineFiles(wait);

@@ -17,6 +17,7 @@
 #include "dialogue/StandardOutput.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuReader.h"
+#include "menufile/Sauce.h"
 #include "platform/TerminalEnvironment.h"
 #include "platform/WholeFiles.h"
 
@@ -51,7 +52,8 @@ std::string ShownOnTerminal(std::string label, bool c1Controls) {
 // labels printed run to the last slot that holds one, but never below the
 // type's smallest count: built again, they give the same menu type and so the
 // same files.
-int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels) {
+int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
+                   std::optional<SauceFields>* sauce) {
   const std::string source = SourceName(menuFile);
   try {
     std::string bytes;
@@ -61,6 +63,7 @@ int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::str
     const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes) : std::nullopt;
     if (!menu) return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
 
+    if (sauce != nullptr) *sauce = SplitSauce(bytes).fields;
     labels.clear();
     for (const std::string& slot : menu->labels) labels.push_back(WithoutTrailingBlanks(slot));
     std::size_t count = static_cast<std::size_t>(MenuTypeRow(menu->menuType).minCount);

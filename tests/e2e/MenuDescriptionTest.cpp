@@ -208,6 +208,7 @@ const RoundTrip RoundTrips[] = {
   { "OneItem",        "[[item]]\nkey = \"x\"\nlabel = \"Only\"\n" },
   { "ThirtyItems",    ManyItems(30) },
   { "Escapes",        "[[item]]\nkey = \"q\"\nlabel = \"say \\\"hi\\\" \\\\ back\"\n[[item]]\nkey = \"z\"\nlabel = \"nul \\u0000 byte\"\n" },
+  { "SauceRecord",    "[sauce]\ntitle = \"Main menu\"\nauthor = \"J\u00FCrgen\"\ngroup = \"Lantern\"\ndate = \"20261225\"\n" + Items },
   { "EmptyLabel",     "[[item]]\nkey = \"a\"\nlabel = \"\"\n[[item]]\nkey = \"b\"\nlabel = \"Second\"\n" },
 };
 // clang-format on
