@@ -542,6 +542,8 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
 
   const bool into = !line.intoDir.empty();
   const std::optional<Board> board = line.fit.board;
+  if (!into && (line.set || !line.widths.empty()))
+    return SayError(std::string(line.set ? "--set" : "--widths") + " goes with --into", BadLabelsStatus);
   if (!board && (into || !line.definitionName.empty()))
     return SayError(std::string(into ? "--into" : "--definition") + " needs a board: --board NAME or board = \"NAME\"",
                     BadLabelsStatus);
@@ -601,6 +603,14 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
         placed = true;
         if (width == 80 && place.output == "ansi") input.artName = place.artFromTop ? path : OwnName(path);
       }
+      // The views named on the command line (a picture, a web page) are
+      // written as named beside the board's files, once.
+      if (width == widths.front())
+        for (std::size_t row = 0; row < OutputCount; ++row)
+          if (!MenuOutputTable[row].alwaysWritten && save.names[row].empty() && !line.outputNames[row].empty()) {
+            save.names[row] = line.outputNames[row];
+            save.shown[row] = line.outputNames[row];
+          }
       if (!placed)
         return SayError("--widths: " + title + " has no place for a menu " + std::to_string(width) +
                             " columns wide",

@@ -154,6 +154,8 @@ const BadDescription BadDescriptions[] = {
   { "IntoBinaryBoard",   "board = \"mystic\"\n" + OneItem,                               {"--into", "bbs"},         "--into: the places of Mystic's menu files are not known (Mystic and Renegade keep their menus in binary files)" },
   { "SetLeadsOut",       "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--set", ".."}, "--set '..': a name without a folder, . or .." },
   { "SetNoSets",         "board = \"synchronet\"\n" + OneItem,                           {"--into", "bbs", "--set", "x"},  "--set: Synchronet has no menu sets" },
+  { "SetWithoutInto",    "board = \"wwiv\"\n" + OneItem,                               {"--set", "mine"},         "--set goes with --into" },
+  { "WidthsWithoutInto", "board = \"wwiv\"\n" + OneItem,                               {"--widths", "80"},        "--widths goes with --into" },
   { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .." },
 };
 // clang-format on
