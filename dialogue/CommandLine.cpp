@@ -316,7 +316,6 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   const OptionRow* misplaced = nullptr;     // the last option that goes with certain modes only
   opterr = 0;
   optind = 1;
-  std::vector<const OptionRow*> given;
   for (int value; (value = getopt_long(argc, argv, ShortOptions().c_str(), Options().data(), nullptr)) != -1;) {
     if (value == ':') {
       const OptionRow* row = RowOfValue(optopt);
@@ -338,11 +337,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       modeRow = row;
     }
     if (const std::string wrong = ApplyOption(line, *row, optarg); !wrong.empty()) return Wrong(wrong);
-    given.push_back(row);
     line.given.emplace_back(row, optarg == nullptr ? std::nullopt : std::optional<std::string>(optarg));
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
-  for (const OptionRow* row : given)
+  for (const auto& [row, argument] : line.given)
     if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0) misplaced = row;
   if (misplaced != nullptr)
     return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith));

@@ -45,6 +45,11 @@ const std::string Items =
     "[[item]]\nkey = \"F\"\nlabel = \"Files\"\naction = \"files\"\n\n"
     "[[item]]\nkey = \"C\"\nlabel = \"\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\"\n\n"
     "[[item]]\nkey = \"D\"\nlabel = \"\xE2\x99\xA5 Doors\"\ndata = \"a \\\"quoted\\\" \\\\ value\\non two lines\"\n";
+// The same without a line end or a comma, which a PCBoard MNU field cannot hold.
+const std::string PlainItems =
+    "[[item]]\nkey = \"F\"\nlabel = \"Files\"\naction = \"files\"\n\n"
+    "[[item]]\nkey = \"C\"\nlabel = \"\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\"\n\n"
+    "[[item]]\nkey = \"D\"\nlabel = \"\xE2\x99\xA5 Doors\"\ndata = \"door 1\"\n";
 const std::string ItemLabels = "Files\n\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\n\xE2\x99\xA5 Doors\n";
 
 // ---- the keys that stand for options ------------------------------------------------------------
@@ -274,7 +279,7 @@ class IntoTheBoard : public ::testing::TestWithParam<IntoCase> {};
 TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
   const IntoCase& c = GetParam();
   TempDir dir;
-  const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + Items;
+  const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + PlainItems;
   PutFile(dir.path / "main.toml", description);
   Arguments arguments{"--menu", "main.toml", "--into", "bbs"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
