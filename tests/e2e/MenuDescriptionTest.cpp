@@ -61,6 +61,7 @@ struct SameAsLabels {
   Arguments labelsOptions;  // what --labels needs for the same files
   const char* ascii;        // the files' names on disk
   const char* ansi;
+  const char* view = nullptr;  // a view named on both command lines, compared too
 };
 
 void PrintTo(const SameAsLabels& c, std::ostream* out) { *out << c.name; }
@@ -79,6 +80,8 @@ const SameAsLabels SameCases[] = {
   { "EmptySauce",      "[sauce]\n",                                               {"--date", "20260101"},          {"--sauce", "--date", "20260101"},                                 "MAIN.ASC",  "MAIN.ANS"  },
   { "LineOverTitle",   "[sauce]\ntitle = \"Main\"\ndate = \"20261225\"\n",        {"--title", "Other"},            {"--title", "Other", "--date", "20261225"},                        "MAIN.ASC",  "MAIN.ANS"  },
   { "LineOverBoard",   "board = \"synchronet\"\n",                                {"--board", "mystic"},           {"--board", "mystic"},                                             "main.asc",  "main.ans"  },
+  { "Utf8View",        "",                                                        {"--utf8", "main.utf8"},         {"--utf8", "main.utf8"},                                           "MAIN.ASC",  "MAIN.ANS",  "MAIN.UTF8" },
+  { "HtmlView",        "[sauce]\ntitle = \"Main\"\ndate = \"20261225\"\n",        {"--html", "main.html"},         {"--html", "main.html", "--title", "Main", "--date", "20261225"},  "MAIN.ASC",  "MAIN.ANS",  "MAIN.HTML" },
   { "LineNamesFiles",  "name = \"entry\"\n",                                      {"--ansi", "colour.ans"},        {},                                                                "ENTRY.ASC", "COLOUR.ANS" },
 };
 // clang-format on
@@ -107,6 +110,21 @@ TEST_P(DescriptionKeys, GiveTheFilesOfTheirOptions) {
   ASSERT_FALSE(ascii.empty()) << "no " << c.ascii << " among the files written";
   EXPECT_EQ(ascii, ReadFile(labelled.path / c.ascii));
   EXPECT_EQ(ReadFile(described.path / c.ansi), ReadFile(labelled.path / c.ansi));
+  if (c.view != nullptr) {
+    const std::string view = ReadFile(described.path / c.view);
+    EXPECT_FALSE(view.empty()) << "no " << c.view;
+    EXPECT_EQ(view, ReadFile(labelled.path / c.view));
+  }
+}
+
+// A description on standard input names its files menu.
+TEST(DescriptionInput, FromStandardInputNamesItsFilesMenu) {
+  TempDir dir;
+  ToolOptions tool;
+  tool.input = Items;
+  const ToolRun made = RunTool({"--menu", "-"}, dir.path, tool);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescriptionKeys, ::testing::ValuesIn(SameCases),
@@ -280,7 +298,6 @@ TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
   const IntoCase& c = GetParam();
   TempDir dir;
   const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + PlainItems;
-  PutFile(dir.path / "main.toml", description);
   Arguments arguments{"--menu", "main.toml", "--into", "bbs"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
@@ -292,7 +309,11 @@ TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
   std::vector<std::string> tree = written;
   std::sort(tree.begin(), tree.end());
 
+  // The first run's labels differ; the second run's files replace them.
+  std::string first = description;
+  first.replace(first.find("Files"), 5, "Other");
   for (int run = 1; run <= 2; ++run) {
+    PutFile(dir.path / "main.toml", run == 1 ? first : description);
     const ToolRun made = RunTool(arguments, dir.path);
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.out, lines) << "run " << run;
