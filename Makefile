@@ -90,7 +90,7 @@ FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters FuzzLabelsFile Fuzz
 
 .PHONY: fuzz
 fuzz:
-	@tools/needs clang libclang-rt-14-dev cmake make libansilove-dev
+	@tools/needs clang libclang-rt-14-dev cmake make libansilove-dev libtomlplusplus-dev
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLF_FUZZ=ON -DLF_SANITIZE=ON -DLF_TESTS=OFF -DLF_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

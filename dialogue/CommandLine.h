@@ -27,6 +27,8 @@ enum class RunMode {
   Wrong,     // anything else; the error line is already written
 };
 
+struct OptionRow;
+
 struct CommandLine {
   RunMode mode = RunMode::Dialogue;
   std::string labelsFile;              // --labels: a path, or "-" for standard input
@@ -45,7 +47,7 @@ struct CommandLine {
   std::vector<int> widths;             // --widths: one save per width (columns); empty: the one width
   // Each option as given, in order, with its argument: a menu description's
   // values are taken first, then these over them.
-  std::vector<std::pair<const struct OptionRow*, std::optional<std::string>>> given;
+  std::vector<std::pair<const OptionRow*, std::optional<std::string>>> given;
 };
 
 // ---- the options ---------------------------------------------------------------------------------
