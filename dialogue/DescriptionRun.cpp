@@ -601,7 +601,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
         save.names[*row] = top + path;
         save.shown[*row] = path;
         placed = true;
-        if (width == 80 && place.output == "ansi") input.artName = place.artFromTop ? path : OwnName(path);
+        if (place.art != ArtName::None) input.artName = place.art == ArtName::PathFromTop ? path : OwnName(path);
       }
       // The views named on the command line (a picture, a web page) are
       // written as named beside the board's files, once.

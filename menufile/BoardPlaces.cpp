@@ -13,29 +13,30 @@ namespace {
 // as NAME.<cols>col.ext and a least width as NAME.c<cols>.ext (prntfile.cpp),
 // its command shell under exec/.  WWIV 5.7: menus/SET/, the plain menu as
 // .b&w, the definition beside the screens.  ENiGMA½: the art under the
-// theme's folder, the menus under config/menus/.  PCBoard: display files in
-// GEN/, the graphics version with a G after the name, the MNU file beside.
+// theme's folder, the menus under config/menus/.  PCBoard, as its MNU file
+// format's example places them: display files in MNUS/DISP/, the graphics
+// version with a G after the name, the MNU file in MNUS/.
 // clang-format off
 constexpr BoardPlace Places[] = {
-  // board             output        width  path                             (art from the top)
-  { Board::Synchronet, "ascii",      80,    "text/menu/{name}.asc"            },
-  { Board::Synchronet, "ansi",       80,    "text/menu/{name}.ans"            },
-  { Board::Synchronet, "native",     80,    "text/menu/{name}.msg"            },
-  { Board::Synchronet, "ansi",       40,    "text/menu/{name}.40col.ans"      },
-  { Board::Synchronet, "ansi",       132,   "text/menu/{name}.c132.ans"       },
-  { Board::Synchronet, "definition", 0,     "exec/{definition}",              false },
-  { Board::Wwiv,       "ansi",       80,    "menus/{set}/{name}.ans"          },
-  { Board::Wwiv,       "plain",      80,    "menus/{set}/{name}.b&w"          },
-  { Board::Wwiv,       "native",     80,    "menus/{set}/{name}.msg"          },
-  { Board::Wwiv,       "ansi",       132,   "menus/{set}/{name}.132.ans"      },
-  { Board::Wwiv,       "definition", 0,     "menus/{set}/{definition}",       false },
-  { Board::Enigma,     "ansi",       80,    "art/themes/{set}/{name}.ANS"     },
-  { Board::Enigma,     "ascii",      80,    "art/themes/{set}/{name}.ASC"     },
-  { Board::Enigma,     "utf8",       80,    "art/themes/{set}/{name}.UTF8ANS" },
-  { Board::Enigma,     "definition", 0,     "config/menus/{definition}",      false },
-  { Board::Pcboard,    "ascii",      80,    "GEN/{NAME}"                      },
-  { Board::Pcboard,    "ansi",       80,    "GEN/{NAME}G"                     },
-  { Board::Pcboard,    "definition", 0,     "GEN/{definition}",               true },
+  // board             output        width  path                               the art the definition names
+  { Board::Synchronet, "ascii",      80,    "text/menu/{name}.asc",            ArtName::None        },
+  { Board::Synchronet, "ansi",       80,    "text/menu/{name}.ans",            ArtName::OwnName     },
+  { Board::Synchronet, "native",     80,    "text/menu/{name}.msg",            ArtName::None        },
+  { Board::Synchronet, "ansi",       40,    "text/menu/{name}.40col.ans",      ArtName::None        },
+  { Board::Synchronet, "ansi",       132,   "text/menu/{name}.c132.ans",       ArtName::None        },
+  { Board::Synchronet, "definition", 0,     "exec/{definition}",               ArtName::None        },
+  { Board::Wwiv,       "ansi",       80,    "menus/{set}/{name}.ans",          ArtName::OwnName     },
+  { Board::Wwiv,       "plain",      80,    "menus/{set}/{name}.b&w",          ArtName::None        },
+  { Board::Wwiv,       "native",     80,    "menus/{set}/{name}.msg",          ArtName::None        },
+  { Board::Wwiv,       "ansi",       132,   "menus/{set}/{name}.132.ans",      ArtName::None        },
+  { Board::Wwiv,       "definition", 0,     "menus/{set}/{definition}",        ArtName::None        },
+  { Board::Enigma,     "ansi",       80,    "art/themes/{set}/{name}.ANS",     ArtName::OwnName     },
+  { Board::Enigma,     "ascii",      80,    "art/themes/{set}/{name}.ASC",     ArtName::None        },
+  { Board::Enigma,     "utf8",       80,    "art/themes/{set}/{name}.UTF8ANS", ArtName::None        },
+  { Board::Enigma,     "definition", 0,     "config/menus/{definition}",       ArtName::None        },
+  { Board::Pcboard,    "ascii",      80,    "MNUS/DISP/{NAME}",                ArtName::PathFromTop },
+  { Board::Pcboard,    "ansi",       80,    "MNUS/DISP/{NAME}G",               ArtName::None        },
+  { Board::Pcboard,    "definition", 0,     "MNUS/{definition}",               ArtName::None        },
 };
 
 struct BoardSet {

@@ -12,6 +12,12 @@
 
 namespace lf {
 
+// The file a board's definition names as the menu's screen, and how: by its
+// own name (beside it, or looked up by the board), or by its path from the
+// top folder (PCBoard's display file, to which the board adds G for a
+// caller with graphics).
+enum class ArtName { None, OwnName, PathFromTop };
+
 // What a place holds: an output of the menu by its option's name ("ansi",
 // "ascii", "utf8", "native", "plain"), or "definition", the board's menu
 // definition.  A row whose output this build does not have is left out.
@@ -21,8 +27,7 @@ struct BoardPlace {
   int width;              // the menu's width in columns for the output's file; 0 for the definition
   std::string_view path;  // under the top folder: {name} the menu's name, {NAME} it in capitals,
                           // {set} the menu set or theme, {definition} the definition's file name
-  bool artFromTop = false;  // the definition names the ANSI menu by its path from the top folder
-                            // (PCBoard's display file), not by its own name
+  ArtName art = ArtName::None;  // how the definition names this file as the menu's screen
 };
 
 // The places of `board`, in the order they are written; empty for a board

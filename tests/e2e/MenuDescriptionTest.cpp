@@ -285,7 +285,7 @@ const IntoCase IntoCases[] = {
                                                               "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
   { "EnigmaWidth80", Board::Enigma,    {"--widths", "80"},  {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
                                                               "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
-  { "Pcboard",      Board::Pcboard,    {},                  {"GEN/MAIN", "GEN/MAING"},                                       "GEN/MAING",                             "GEN/"                               },
+  { "Pcboard",      Board::Pcboard,    {},                  {"MNUS/DISP/MAIN", "MNUS/DISP/MAING"},                           "MNUS/DISP/MAING",                       "MNUS/"                              },
 };
 // clang-format on
 
