@@ -133,7 +133,7 @@ struct Description {
 };
 
 // The value of `node` as the option's argument: a string as it stands, a
-// number in digits; "" and `typeOk` false when it is not of `type`.
+// number in digits, a flag as true or false; nullopt when it is not of `type`.
 std::optional<std::string> ValueText(const toml::node& node, ValueType type) {
   if (type == ValueType::String && node.is_string()) return node.as_string()->get();
   if (type == ValueType::Integer && node.is_integer()) return std::to_string(node.as_integer()->get());
@@ -160,8 +160,8 @@ std::string FeedOption(CommandLine& line, const DescriptionKey& key, const std::
   return refusal.empty() ? "" : At(at, refusal);
 }
 
-// The keys of `table`, each known to `keys` and of its type; the values, by
-// key, in `values` with their places.
+// The keys of `table`, each of `keys` and of its type, in `values` with the
+// places of their values, in the order of `keys`; "" or what is wrong.
 struct KeyValue {
   const DescriptionKey* key;
   std::string value;
@@ -316,8 +316,7 @@ std::string PlainNameRefusal(const std::string& what, const std::string& name) {
 
 // ---- writing ---------------------------------------------------------------------------------------
 
-// One save: the menu's files under `names`, then the definition, when there
-// is one, under `definitionPath`.
+// One save: the menu's files (of one width) under `names`.
 struct Save {
   Menu menu;
   OutputNames names;
