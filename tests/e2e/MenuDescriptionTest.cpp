@@ -52,6 +52,14 @@ const std::string PlainItems =
     "[[item]]\nkey = \"D\"\nlabel = \"\xE2\x99\xA5 Doors\"\ndata = \"door 1\"\n";
 const std::string ItemLabels = "Files\n\xE2\x95\x90 Caf\xC3\xA9 \xE2\x95\x90\n\xE2\x99\xA5 Doors\n";
 
+// The items' keys are the --keys list: where the program draws keys, --labels
+// is given the same list.
+Arguments ItemKeys(const std::string& list) {
+  TempDir dir;
+  const ToolRun help = RunTool({"--help"}, dir.path);
+  return Holds(help.out, "--keys") ? Arguments{"--keys", list} : Arguments{};
+}
+
 // ---- the keys that stand for options ------------------------------------------------------------
 
 struct SameAsLabels {
@@ -80,6 +88,7 @@ const SameAsLabels SameCases[] = {
   { "EmptySauce",      "[sauce]\n",                                               {"--date", "20260101"},          {"--sauce", "--date", "20260101"},                                 "MAIN.ASC",  "MAIN.ANS"  },
   { "LineOverTitle",   "[sauce]\ntitle = \"Main\"\ndate = \"20261225\"\n",        {"--title", "Other"},            {"--title", "Other", "--date", "20261225"},                        "MAIN.ASC",  "MAIN.ANS"  },
   { "LineOverBoard",   "board = \"synchronet\"\n",                                {"--board", "mystic"},           {"--board", "mystic"},                                             "main.asc",  "main.ans"  },
+  { "LookDefaults",    "frame = \"double\"\nwidth = 80\ncolours = \"classic\"\ncodes = false\n", {},                 {},                                                                "MAIN.ASC",  "MAIN.ANS"  },
   { "Utf8View",        "",                                                        {"--utf8", "main.utf8"},         {"--utf8", "main.utf8"},                                           "MAIN.ASC",  "MAIN.ANS",  "MAIN.UTF8" },
   { "HtmlView",        "[sauce]\ntitle = \"Main\"\ndate = \"20261225\"\n",        {"--html", "main.html"},         {"--html", "main.html", "--title", "Main", "--date", "20261225"},  "MAIN.ASC",  "MAIN.ANS",  "MAIN.HTML" },
   { "LineNamesFiles",  "name = \"entry\"\n",                                      {"--ansi", "colour.ans"},        {},                                                                "ENTRY.ASC", "COLOUR.ANS" },
@@ -103,6 +112,8 @@ TEST_P(DescriptionKeys, GiveTheFilesOfTheirOptions) {
   PutFile(labelled.path / "labels.txt", ItemLabels);
   Arguments labels{"--labels", "labels.txt", "--ascii", c.ascii, "--ansi", c.ansi};
   labels.insert(labels.end(), c.labelsOptions.begin(), c.labelsOptions.end());
+  const Arguments keys = ItemKeys("F,C,D");
+  labels.insert(labels.end(), keys.begin(), keys.end());
   const ToolRun expected = RunTool(labels, labelled.path);
   ASSERT_EQ(expected.status, 0) << expected.err;
 
@@ -323,7 +334,10 @@ TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
 
   TempDir labelled;
   PutFile(labelled.path / "labels.txt", ItemLabels);
-  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--board", std::string(BoardRowOf(c.board).name)}, labelled.path).status, 0);
+  Arguments labels{"--labels", "labels.txt", "--board", std::string(BoardRowOf(c.board).name)};
+  const Arguments keys = ItemKeys("F,C,D");
+  labels.insert(labels.end(), keys.begin(), keys.end());
+  ASSERT_EQ(RunTool(labels, labelled.path).status, 0);
   const std::string ansiName = BoardRowOf(c.board).lowerCaseNames ? "menu.ans" : "MENU.ANS";
   EXPECT_EQ(ReadFile(dir.path / "bbs" / c.ansi), ReadFile(labelled.path / ansiName));
 }
