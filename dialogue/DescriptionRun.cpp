@@ -66,7 +66,8 @@ std::string At(Where where, const std::string& what) {
   return std::to_string(where.line) + ":" + std::to_string(where.column) + ": " + what;
 }
 
-enum class ValueType { String, Integer, Boolean };
+// Day: a date as --date takes it, a string CCYYMMDD or a TOML date (2026-12-25).
+enum class ValueType { String, Integer, Boolean, Day };
 
 // The keys of the description's top level and of [sauce]: the option each
 // stands for (fed through that option's row, by name), or none.  A key whose
@@ -92,7 +93,7 @@ constexpr DescriptionKey SauceKeys[] = {
   { "title",      ValueType::String,    "title"     },
   { "author",     ValueType::String,    "author"    },
   { "group",      ValueType::String,    "group"     },
-  { "date",       ValueType::String,    "date"      },
+  { "date",       ValueType::Day,       "date"      },
 };
 constexpr DescriptionKey ItemKeys[] = {
   { "key",        ValueType::String,    nullptr     },
@@ -103,7 +104,10 @@ constexpr DescriptionKey ItemKeys[] = {
 // clang-format on
 
 constexpr const char* TypeName(ValueType type) {
-  return type == ValueType::String ? "a string" : type == ValueType::Integer ? "a whole number" : "true or false";
+  return type == ValueType::String    ? "a string"
+         : type == ValueType::Integer ? "a whole number"
+         : type == ValueType::Boolean ? "true or false"
+                                      : "a date (CCYYMMDD or 2026-12-25)";
 }
 
 const char* NodeTypeName(const toml::node& node) {
@@ -114,7 +118,9 @@ const char* NodeTypeName(const toml::node& node) {
     case toml::node_type::boolean: return "true or false";
     case toml::node_type::table: return "a table";
     case toml::node_type::array: return "an array";
-    default: return "a date or a time";
+    case toml::node_type::date: return "a date";
+    case toml::node_type::time: return "a time";
+    default: return "a date and time";
   }
 }
 
@@ -135,7 +141,14 @@ struct Description {
 // The value of `node` as the option's argument: a string as it stands, a
 // number in digits, a flag as true or false; nullopt when it is not of `type`.
 std::optional<std::string> ValueText(const toml::node& node, ValueType type) {
-  if (type == ValueType::String && node.is_string()) return node.as_string()->get();
+  if ((type == ValueType::String || type == ValueType::Day) && node.is_string()) return node.as_string()->get();
+  if (type == ValueType::Day && node.is_date()) {
+    const toml::date day = node.as_date()->get();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u%02u%02u", static_cast<unsigned>(day.year), static_cast<unsigned>(day.month),
+                  static_cast<unsigned>(day.day));
+    return std::string(text);
+  }
   if (type == ValueType::Integer && node.is_integer()) return std::to_string(node.as_integer()->get());
   if (type == ValueType::Boolean && node.is_boolean()) return node.as_boolean()->get() ? "true" : "false";
   return std::nullopt;
