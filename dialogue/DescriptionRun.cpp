@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "console/Cp437.h"
 #include "console/Utf8.h"
 #include "console/Failure.h"
 #include "console/TextFile.h"
@@ -322,8 +323,9 @@ std::string ReadDescription(const toml::table& document, CommandLine& line, Desc
 // no folder, nothing that leads out of the folder it goes in.
 std::string PlainNameRefusal(const std::string& what, const std::string& name) {
   if (name.empty()) return what + " is empty";
-  if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
-    return what + " '" + name + "': a name without a folder, . or ..";
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) { return IsControlByte(static_cast<unsigned char>(c)); });
+  if (name == "." || name == ".." || name.find('/') != std::string::npos || control)
+    return what + " '" + name + "': a name without a folder, . or .., nor a control character";
   return "";
 }
 
@@ -488,7 +490,13 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
 
 int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   const std::string source = SourceName(given.descriptionFile);
-  const auto bad = [&](const std::string& what) { return SayError(source + ":" + what, BadLabelsStatus); };
+  // What the description holds reaches the terminal only as ls shows a name:
+  // a control byte (an escape sequence an uploader put in a key) as ?.
+  const bool utf8 = LocaleIsUtf8();
+  const auto bad = [&](const std::string& what) {
+    return SayError(ShownPath(source + ":" + what, utf8), BadLabelsStatus);
+  };
+  const auto refused = [&](const std::string& what) { return SayError(ShownPath(what, utf8), BadLabelsStatus); };
   std::string bytes;
   try {
     const int error = ReadWholeFile(wait, given.descriptionFile, bytes, MostDescriptionBytes);
@@ -583,11 +591,10 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       return SayError("--set: " + title + " has no menu sets", BadLabelsStatus);
     const std::string set = line.set ? *line.set : std::string(DefaultBoardSet(*board));
     if (line.set)
-      if (const std::string refusal = PlainNameRefusal("--set", set); !refusal.empty())
-        return SayError(refusal, BadLabelsStatus);
+      if (const std::string refusal = PlainNameRefusal("--set", set); !refusal.empty()) return refused(refusal);
     if (!line.definitionName.empty())
       if (const std::string refusal = PlainNameRefusal("--definition", line.definitionName); !refusal.empty())
-        return SayError(refusal, BadLabelsStatus);
+        return refused(refusal);
     const std::string top = line.intoDir.back() == '/' ? line.intoDir : line.intoDir + "/";
     const std::vector<int> widths = line.widths.empty() ? std::vector<int>{80} : line.widths;
     for (const int width : widths) {
@@ -642,7 +649,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
                     BadLabelsStatus);
   if (definition && definitionPath.empty()) definition.reset();
 
-  for (const std::string& note : notes) SayError(source + ":" + note);
+  for (const std::string& note : notes) SayError(ShownPath(source + ":" + note, utf8));
   for (const std::string& warning : line.fit.warnings) SayError(warning);
   const int status = WriteAll(wait, saves, definition, definitionPath, definitionShown, into);
   if (status == SavedStatus && board)

@@ -184,15 +184,18 @@ const BadDescription BadDescriptions[] = {
   { "LabelTwoLines",     "[[item]]\nkey = \"a\"\nlabel = \"one\\ntwo\"\n",               {},                        "menu.toml:3:9: item 1's label is one line: it holds a line end" },
   { "BoardRefused",      "board = \"amiga\"\n" + OneItem,                                {},                        "menu.toml:1:9: --board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma" },
   { "TitleRefused",      "[sauce]\ntitle = \"\xE2\x82\xAC\"\n" + OneItem,                {},                        "menu.toml:2:9: --title: character 1, U+20AC, is not in code page 437" },
-  { "NameLeadsOut",      "name = \"../up\"\n" + OneItem,                                 {},                        "menu.toml:1:8: name '../up': a name without a folder, . or .." },
-  { "NameAFolder",       "name = \"sub/main\"\n" + OneItem,                              {},                        "menu.toml:1:8: name 'sub/main': a name without a folder, . or .." },
+  { "NameLeadsOut",      "name = \"../up\"\n" + OneItem,                                 {},                        "menu.toml:1:8: name '../up': a name without a folder, . or .., nor a control character" },
+  { "NameAFolder",       "name = \"sub/main\"\n" + OneItem,                              {},                        "menu.toml:1:8: name 'sub/main': a name without a folder, . or .., nor a control character" },
+  { "NameWithEscape",    "name = \"\\u001B]2;x\\u0007\"\n" + OneItem,                 {},                        "menu.toml:1:8: name '?]2;x?': a name without a folder, . or .., nor a control character" },
+  { "KeyWithEscape",     "[[item]]\nkey = \"\\u001B[J\"\nlabel = \"x\"\n",           {},                        "menu.toml:2:7: item 1's key '?[J': a key is printable ASCII other than a blank, a comma, [ and ]" },
+  { "QuotedKeyEscape",   "\"\\u001B[2J\" = 1\n" + OneItem,                             {},                        "menu.toml:1:1: unknown key '?[2J'" },
   { "IntoNoBoard",       OneItem,                                                        {"--into", "bbs"},         "--into needs a board: --board NAME or board = \"NAME\"" },
   { "IntoBinaryBoard",   "board = \"mystic\"\n" + OneItem,                               {"--into", "bbs"},         "--into: the places of Mystic's menu files are not known (Mystic and Renegade keep their menus in binary files)" },
-  { "SetLeadsOut",       "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--set", ".."}, "--set '..': a name without a folder, . or .." },
+  { "SetLeadsOut",       "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--set", ".."}, "--set '..': a name without a folder, . or .., nor a control character" },
   { "SetNoSets",         "board = \"synchronet\"\n" + OneItem,                           {"--into", "bbs", "--set", "x"},  "--set: Synchronet has no menu sets" },
   { "SetWithoutInto",    "board = \"wwiv\"\n" + OneItem,                               {"--set", "mine"},         "--set goes with --into" },
   { "WidthsWithoutInto", "board = \"wwiv\"\n" + OneItem,                               {"--widths", "80"},        "--widths goes with --into" },
-  { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .." },
+  { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .., nor a control character" },
 };
 // clang-format on
 
