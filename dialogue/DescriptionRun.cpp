@@ -517,6 +517,8 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       return bad(wrong);
   } catch (const toml::parse_error& error) {
     return bad(At(WhereOf(error.source()), std::string(error.description())));
+  } catch (const std::bad_alloc&) {
+    return refused("cannot read " + source + ": " + std::strerror(ENOMEM));
   }
 
   // The files' names, from the description's name; then the command line's
