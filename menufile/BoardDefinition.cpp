@@ -380,19 +380,27 @@ std::string PcboardText(const DefinitionInput& input) {
   return text;
 }
 
+bool HoldsControlByte(std::string_view text) {
+  for (const char c : text)
+    if (IsControlByte(static_cast<std::uint8_t>(c))) return true;
+  return false;
+}
+
+// A line of the MNU is read up to its line end, and DOS stops reading a text
+// file at its SUB byte: no field holds a control byte.
 std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
-  if (Holds(item.key, ", ;\r\n")) {
+  if (Holds(item.key, ", ;") || HoldsControlByte(item.key)) {
     field = "key";
-    return "a PCBoard option cannot hold a comma, a blank, a ';' or a line end";
+    return "a PCBoard option cannot hold a comma, a blank, a ';' or a control byte";
   }
   if (PcboardTypeOf(item.action) < 0) {
     field = "action";
     return "PCBoard's option types are 0 to 21 or MENU, SCR, BLT, FILE, DOOR, CONF, DIR, STFS, STFF, XPRT, GBYE, BYE, "
            "QUIT, EXIT, PPE, SSNR, SFNR, DIS, STFQ, SQNR, DORX, PPEX, not '" + item.action + "'";
   }
-  if (item.data && Holds(*item.data, ",\r\n")) {
+  if (item.data && (Holds(*item.data, ",") || HoldsControlByte(*item.data))) {
     field = "data";
-    return "a PCBoard MNU field cannot hold a comma or a line end";
+    return "a PCBoard MNU field cannot hold a comma, a line end or another control byte";
   }
   if (item.data && !InCp437(*item.data)) {
     field = "data";
