@@ -273,13 +273,13 @@ std::string EnigmaRefusal(const DefinitionItem& item, std::string& field) {
 // then "menu".  WWIV's strings are code page 437 bytes, which its JSON reader
 // keeps as they stand, so the labels are written in those bytes; it upper-
 // cases what the caller types before it looks the key up, so the keys are
-// written in capitals.
+// written in capitals.  The screen is drawn on a cleared screen (cls).
 
 std::string WwivText(const DefinitionInput& input) {
   std::string text = "{\n"
                      "    \"version\": 1,\n"
                      "    \"menu\": {\n"
-                     "        \"cls\": false,\n"
+                     "        \"cls\": true,\n"
                      "        \"num_action\": \"none\",\n"
                      "        \"logging_action\": \"key\",\n"
                      "        \"help_type\": \"user_choice\",\n"
@@ -414,7 +414,11 @@ std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
 // UTF-8.  Each command redraws its label at `position` ([column, row] from
 // 0) in the panel colours the screen gives the labels, and the lightbar in
 // white on red; a menu of one-character keys takes them as hot keys, any
-// other waits for Enter.
+// other waits for Enter.  Icy Board draws the display file where the cursor
+// is and the labels at their places on the screen, so a last command clears
+// the screen before every showing; it stands where the first label does and
+// comes after it, so that no arrow key ever moves the lightbar onto it
+// (Menu::up, down, left and right keep the first of equal candidates).
 
 constexpr std::string_view LabelColours = "@X7C";     // bold red on white, as the ANSI menu's labels
 constexpr std::string_view HighlightColours = "@X4F";  // bold white on red
@@ -456,7 +460,13 @@ std::string IcyBoardText(const DefinitionInput& input) {
             "command_type = " + Quoted(item.action.empty() ? "Disabled" : item.action) + "\n";
     if (item.data) text += "parameter = " + Quoted(*item.data) + "\n";
   }
-  return text;
+  const DefinitionItem first = input.items.empty() ? DefinitionItem{} : input.items.front();
+  return text + "\n[[commands]]\n"
+                "auto_run = \"Every\"\n"
+                "position = [" + std::to_string(first.column) + ", " + std::to_string(first.row) + "]\n"
+                "\n[[commands.actions]]\n"
+                "command_type = \"PrintText\"\n"
+                "parameter = \"@CLS@\"\n";
 }
 
 std::string IcyBoardRefusal(const DefinitionItem& item, std::string& field) {
@@ -468,7 +478,8 @@ std::string IcyBoardRefusal(const DefinitionItem& item, std::string& field) {
 }
 
 // ---- Synchronet: exec/NAME.js --------------------------------------------------
-// A JavaScript command shell: it shows the menu file (bbs.menu, which picks
+// A JavaScript command shell: it clears the screen and shows the menu file,
+// as Synchronet's own shells do (bbs.menu, which picks
 // text/menu/NAME.ans, .asc or .msg for the caller's terminal), reads keys
 // (console.getkey) until they make a key of the menu, either case alike, and
 // runs its action: JavaScript statements, as Synchronet's own shells hold a
@@ -496,6 +507,7 @@ constexpr std::string_view SynchronetReading =
     "}\n"
     "\n"
     "while (bbs.online && !js.terminated) {\n"
+    "    console.clear();\n"
     "    bbs.menu(menuFile);\n"
     "    var typed = \"\";\n"
     "    var chosen = null;\n"

@@ -43,12 +43,21 @@ function enigma(file) {
 function synchronet(file, typed) {
   const shown = [];
   const keys = typed.slice();
+  let cleared = false;
   const sandbox = {
     K_NONE: 0,
     load: (name) => { if (name !== "sbbsdefs.js") throw new Error("loads " + name); },
     js: { terminated: false },
-    bbs: { online: true, menu: (name) => shown.push(name) },
+    bbs: {
+      online: true,
+      menu: (name) => {
+        if (!cleared) throw new Error("the menu is shown on a screen not cleared");
+        cleared = false;
+        shown.push(name);
+      },
+    },
     console: {
+      clear: () => { cleared = true; },
       getkey: () => {
         if (keys.length === 0) { sandbox.bbs.online = false; return ""; }
         return keys.shift();

@@ -22,6 +22,7 @@ def wwiv(raw):
     assert whole["version"] == 1, whole["version"]
     menu = whole["menu"]
     assert menu["num_action"] == "none", "digit keys would be taken as sub-board numbers"
+    assert menu["cls"] is True, "the screen would be drawn below what was there"
     put("title", menu["title"])
     for item in menu["items"]:
         print("item")
@@ -62,7 +63,13 @@ def icyboard(raw):
     put("title", menu["title"])
     put("art", menu["display_file"])
     put("at-once", 1 if menu["menu_type"] == "Hotkey" else 0)
-    for command in menu["commands"]:
+    # The last command clears the screen before each showing, where the
+    # first label stands so that no arrow key reaches it.
+    *commands, clear = menu["commands"]
+    assert clear["auto_run"] == "Every" and "keyword" not in clear and "display" not in clear, clear
+    assert clear["actions"] == [{"command_type": "PrintText", "parameter": "@CLS@"}], clear
+    assert not commands or clear["position"] == commands[0]["position"], clear
+    for command in commands:
         print("item")
         put("key", command["keyword"])
         display, lightbar = command["display"], command["lighbar_display"]
