@@ -122,7 +122,10 @@ std::string TitleOf(const DefinitionInput& input) { return input.heading.empty()
 // A file of the board's menus, { menus: { NAME: { ... } } }, as the files
 // of misc/menu_templates are; the board's menu file takes it in by its
 // `includes`.  A submit entry has no label; `extraArgs` is an object, so the
-// data is the JSON text of one, written as it stands (JSON is HJSON).
+// data is the JSON text of one, written as it stands (JSON is HJSON).  The
+// board's menuCommand prompt gives what the caller types in capitals
+// (textStyle: upper) and the entry must match it exactly, so the keys are
+// written in capitals.
 
 // Whether `text` is one JSON value, and `at` past it and the blanks around.
 bool JsonValueAt(std::string_view text, std::size_t& at, int depth);
@@ -245,7 +248,7 @@ std::string EnigmaText(const DefinitionInput& input) {
                      "            submit: [\n";
   for (const DefinitionItem& item : input.items) {
     text += "                {\n"
-            "                    value: { command: " + Quoted(item.key) + " }\n";
+            "                    value: { command: " + Quoted(Capitals(item.key)) + " }\n";
     if (!item.action.empty()) text += "                    action: " + Quoted(item.action) + "\n";
     if (item.data) text += "                    extraArgs: " + *item.data + "\n";
     text += "                }\n";

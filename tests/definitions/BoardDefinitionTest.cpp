@@ -116,7 +116,7 @@ Fields Expected(Board board, const DefinitionInput& input) {
     std::map<std::string, std::string> held;
     switch (board) {
       case Board::Enigma:
-        held = {{"key", item.key}};
+        held = {{"key", Upper(item.key)}};
         if (!item.action.empty()) held["action"] = item.action;
         if (item.data) held["data"] = *item.data;
         break;
@@ -162,7 +162,7 @@ void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 const MenuCase MenuCases[] = {
     {"Enigma", Board::Enigma, "main.hjson",
      {"main", "Main Menu", "MMENU",
-      {{"M", "Message Areas", "@menu:messageArea", std::nullopt, 5, 12},
+      {{"m", "Message Areas", "@menu:messageArea", std::nullopt, 5, 12},
        {"D", "Doors", "@menu:doorsMainMenu", R"({"next":"mainMenu","depth":2,"tags":["a",true,null]})", 5, 47},
        {"G", "Goodbye", "@systemMethod:logoff", std::nullopt, 7, 12},
        {"N", "Nothing yet", "", std::nullopt, 7, 47}}}},
