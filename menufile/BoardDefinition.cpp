@@ -530,7 +530,7 @@ std::string SynchronetText(const DefinitionInput& input) {
                      "// key selects; a selection that returns false ends it.\n"
                      "load(\"sbbsdefs.js\");\n"
                      "\n"
-                     "var menuFile = " + JsQuoted(Cp437Text(input.name)) + ";\n"
+                     "var menuFile = " + JsQuoted(Cp437Text(input.artName)) + ";  // under text/menu/\n"
                      "var heading = " + JsQuoted(Cp437Text(input.heading)) + ";  // for an action to show\n"
                      "\n"
                      "// Each key, its label as the screen shows it, its data, and what it runs.\n"

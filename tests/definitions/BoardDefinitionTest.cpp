@@ -110,7 +110,7 @@ Fields Expected(Board board, const DefinitionInput& input) {
     case Board::Wwiv: fields.menu = {{"title", title}}; break;
     case Board::Pcboard: fields.menu = {{"title", title}, {"art", input.artName}, {"at-once", atOnce}}; break;
     case Board::Icyboard: fields.menu = {{"title", title}, {"art", input.artName}, {"at-once", atOnce}}; break;
-    default: fields.menu = {{"name", input.name}, {"title", Cp437Bytes(input.heading)}}; break;
+    default: fields.menu = {{"name", Cp437Bytes(input.artName)}, {"title", Cp437Bytes(input.heading)}}; break;
   }
   for (const DefinitionItem& item : input.items) {
     std::map<std::string, std::string> held;
@@ -189,7 +189,7 @@ const MenuCase MenuCases[] = {
     {"IcyboardLongerKeys", Board::Icyboard, "files.mnu",
      {"files", "", "files", {{"FL", "Flag files", "FlagFiles", std::nullopt, 3, 4}, {"Q", "Quit", "QuitMenu", "", 4, 4}}}},
     {"Synchronet", Board::Synchronet, "main.js",
-     {"main", "Main Menu", "main",
+     {"main", "Main Menu", "lantern/main",
       {{"M", "Message Areas", "record(data)", "msgs", 5, 12},
        {"FL", "Flag files", "record(\"flag \" + data)", "all", 5, 47},
        {"G", "Goodbye", "record(\"bye\");\nreturn false;", std::nullopt, 7, 12}}}},
@@ -305,7 +305,7 @@ constexpr EscapeBoard EscapeBoards[] = {
   { Board::Wwiv,       true,       true,     false,   true,   false },
   { Board::Pcboard,    false,      true,     true,    false,  false },
   { Board::Icyboard,   false,      true,     true,    true,   true  },
-  { Board::Synchronet, false,      true,     false,   true,   false },
+  { Board::Synchronet, false,      true,     true,    true,   false },
 };
 // clang-format on
 

@@ -68,7 +68,7 @@ function synchronet(file, typed) {
   vm.createContext(sandbox);
   // The file is ASCII; its \xNN escapes make the bytes.
   vm.runInContext(fs.readFileSync(file, "latin1"), sandbox, { filename: file });
-  putBytes("name", sandbox.menuFile);
+  putBytes("name", sandbox.menuFile);  // the menu file bbs.menu shows
   putBytes("title", sandbox.heading);
   for (const selection of sandbox.selections) {
     console.log("item");
