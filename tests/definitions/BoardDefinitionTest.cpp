@@ -5,6 +5,8 @@
 // each format refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ std::vector<std::string> ReaderCommand(Board board, const std::string& file) {
     case Board::Synchronet: return {LF_NODE, readers + "/read_definition.js", "synchronet", file};
     case Board::Wwiv: return {LF_PYTHON3, readers + "/read_definition.py", "wwiv", file};
     case Board::Pcboard: return {LF_PYTHON3, readers + "/read_definition.py", "pcboard", file};
-    default: return {LF_PYTHON3, readers + "/read_definition.py", "icyboard", file};
+    case Board::Icyboard: return {LF_PYTHON3, readers + "/read_definition.py", "icyboard", file};
+    default: return {"/bin/false"};
   }
 }
 
@@ -206,7 +209,8 @@ TEST_P(BoardMenu, ReadsBackFieldByField) {
     EXPECT_EQ(DefinitionRefusal(c.board, item, field), "") << item.key;
   }
   Fields read = ReadBack(c.board, c.input);
-  read.ran.clear(), read.shown.clear();  // the shell's run, without keys, is BoardShell's
+  read.ran.clear();  // the shell's run, without keys, is BoardShell's
+  read.shown.clear();
   EXPECT_EQ(read, Expected(c.board, c.input));
 }
 
@@ -326,7 +330,8 @@ TEST_P(BoardEscaping, EveryBoardReadsTheTextBackAsItWas) {
     std::string field;
     EXPECT_EQ(DefinitionRefusal(board.board, item, field), "") << field;
     Fields read = ReadBack(board.board, input);
-    read.ran.clear(), read.shown.clear();
+    read.ran.clear();
+    read.shown.clear();
     EXPECT_EQ(read, Expected(board.board, input));
   }
 }
