@@ -419,9 +419,10 @@ std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
 // white on red; a menu of one-character keys takes them as hot keys, any
 // other waits for Enter.  Icy Board draws the display file where the cursor
 // is and the labels at their places on the screen, so a last command clears
-// the screen before every showing; it stands where the first label does and
-// comes after it, so that no arrow key ever moves the lightbar onto it
-// (Menu::up, down, left and right keep the first of equal candidates).
+// the screen before every showing.  It stands where the first label does,
+// the top left of the menu, and comes after it, so that the arrow keys pass
+// it by: Menu::up, down, left and right keep the first of equal candidates
+// and look for one strictly above, below or beside.
 
 constexpr std::string_view LabelColours = "@X7C";     // bold red on white, as the ANSI menu's labels
 constexpr std::string_view HighlightColours = "@X4F";  // bold white on red
