@@ -228,8 +228,9 @@ constexpr const char* UsageHead =
     "menu and an ANSI colour menu, written under their names in capitals.\n"
     "  (none)           asks for the menu type, the labels and the two names\n";
 constexpr const char* UsageTail =
-    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
-    "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
+    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma or\n"
+    "icyboard; mystic and wwiv imply --lowercase.  WWIV shows the SAUCE record as a\n"
+    "last line.\n"
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"

@@ -21,6 +21,7 @@ constexpr BoardRow BoardRows[] = {
   { Board::Pcboard,      "pcboard",    "PCBoard",    false },
   { Board::Wildcat,      "wildcat",    "Wildcat!",   false },
   { Board::Enigma,       "enigma",     "ENiGMA½",    false },
+  { Board::Icyboard,     "icyboard",   "Icy Board",  false },
 };
 // clang-format on
 
@@ -213,6 +214,8 @@ constexpr CodeRule CodeRules[] = {
   { Board::Wwiv,       TwoThenOne<CtrlO, CtrlO, IsWwivMacroName>,            SessionMacro         },  // ☼☼N
   { Board::Pcboard,    AtXHexHex,                                            HexColour            },  // @X0F
   { Board::Pcboard,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },  // @CLS@ @USER@
+  { Board::Icyboard,   AtXHexHex,                                            HexColour            },  // PCBoard's codes
+  { Board::Icyboard,   AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },
   { Board::Wildcat,    AtHexHexAt,                                           HexColour            },  // @0F@
   { Board::Wildcat,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },  // @CLS@ @USER@
   { Board::Enigma,     PercentCapitalsDigits,                                EnigmaMci            },  // %UN %VM1

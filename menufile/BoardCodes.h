@@ -12,7 +12,7 @@
 
 namespace lf {
 
-enum class Board { Synchronet, Mystic, Renegade, Wwiv, Pcboard, Wildcat, Enigma };
+enum class Board { Synchronet, Mystic, Renegade, Wwiv, Pcboard, Wildcat, Enigma, Icyboard };
 
 struct BoardRow {
   Board board;

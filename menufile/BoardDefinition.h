@@ -29,14 +29,18 @@ struct DefinitionInput {
   std::vector<DefinitionItem> items;
 };
 
-// The board's menu definition text; nullopt for a board without a text definition.
+// The board's menu definition text; nullopt for a board without a text
+// definition (Mystic, Renegade and Wildcat! keep theirs in binary files).
+// Every item is one DefinitionRefusal takes.
 std::optional<std::string> BoardDefinitionText(Board board, const DefinitionInput& input);
 
-// The definition's file name for menu `name` ("main.mnu.json" for WWIV), empty when none.
+// The definition's file name for menu `name` ("main.mnu.json" for WWIV),
+// empty when the board has none.
 std::string DefinitionFileName(Board board, std::string_view name);
 
-// Why `item` cannot stand in the board's definition (a line end or a comma in a PCBoard
-// field, ...): "" when it can; `field` is set to "key", "label", "action" or "data".
+// Why `item` cannot stand in the board's definition (a line end or a comma in
+// a PCBoard field, ...): "" when it can.  `field` is then set to "key",
+// "label", "action" or "data", the first of them that cannot.
 std::string DefinitionRefusal(Board board, const DefinitionItem& item, std::string& field);
 
 }  // namespace lf

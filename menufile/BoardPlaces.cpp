@@ -15,7 +15,11 @@ namespace {
 // .b&w, the definition beside the screens.  ENiGMA½: the art under the
 // theme's folder, the menus under config/menus/.  PCBoard, as its MNU file
 // format's example places them: display files in MNUS/DISP/, the graphics
-// version with a G after the name, the MNU file in MNUS/.
+// version with a G after the name, the MNU file in MNUS/.  Icy Board, as the
+// tree its setup makes and its importer fills: display files under art/ by
+// their base name, the graphics version with the g its display-file lookup
+// adds (find_more_specific_file, in lower case as on a case-sensitive disk),
+// the menu in main/menus/ where its importer puts a PCBoard MNU.
 // clang-format off
 constexpr BoardPlace Places[] = {
   // board             output        width  path                               the art the definition names
@@ -37,6 +41,9 @@ constexpr BoardPlace Places[] = {
   { Board::Pcboard,    "ascii",      80,    "MNUS/DISP/{NAME}",                ArtName::PathFromTop },
   { Board::Pcboard,    "ansi",       80,    "MNUS/DISP/{NAME}G",               ArtName::None        },
   { Board::Pcboard,    "definition", 0,     "MNUS/{definition}",               ArtName::None        },
+  { Board::Icyboard,   "ascii",      80,    "art/{name}",                      ArtName::PathFromTop },
+  { Board::Icyboard,   "ansi",       80,    "art/{name}g",                     ArtName::None        },
+  { Board::Icyboard,   "definition", 0,     "main/menus/{definition}",         ArtName::None        },
 };
 
 struct BoardSet {

@@ -284,6 +284,8 @@ struct IntoCase {
   const char* name;
   Board board;
   Arguments options;                // beside --menu main.toml --into bbs
+  const char* action;               // the first item's action, one the board's definition runs
+  const char* data;                 // the third item's data, a TOML string the board's definition holds
   std::vector<std::string> files;   // the menu files written, in the order written, under bbs/
   const char* ansi;                 // the ANSI menu among them
   std::string definitionFolder;     // where the definition goes, under bbs/, when the board has one
@@ -293,15 +295,24 @@ void PrintTo(const IntoCase& c, std::ostream* out) { *out << c.name; }
 
 // clang-format off
 const IntoCase IntoCases[] = {
-  // name           board              options              files written                                                    ANSI file                                definition's folder
-  { "Synchronet",   Board::Synchronet, {},                  {"text/menu/main.asc", "text/menu/main.ans"},                    "text/menu/main.ans",                    "exec/"                              },
-  { "Wwiv",         Board::Wwiv,       {},                  {"menus/wwiv/main.ans"},                                         "menus/wwiv/main.ans",                   "menus/wwiv/"                        },
-  { "WwivSet",      Board::Wwiv,       {"--set", "mine"},   {"menus/mine/main.ans"},                                         "menus/mine/main.ans",                   "menus/mine/"                        },
-  { "Enigma",       Board::Enigma,     {},                  {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
-                                                              "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
-  { "EnigmaWidth80", Board::Enigma,    {"--widths", "80"},  {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
-                                                              "art/themes/luciano_blocktronics/main.UTF8ANS"},                 "art/themes/luciano_blocktronics/main.ANS", "config/menus/"                   },
-  { "Pcboard",      Board::Pcboard,    {},                  {"MNUS/DISP/MAIN", "MNUS/DISP/MAING"},                           "MNUS/DISP/MAING",                       "MNUS/"                              },
+  // name            board               options             the first action        the third data
+  //   files written, in order; the ANSI file among them; the definition's folder
+  { "Synchronet",    Board::Synchronet,  {},                 "bbs.file_sections()",  "\"door 1\"",
+    {"text/menu/main.asc", "text/menu/main.ans"},            "text/menu/main.ans",  "exec/" },
+  { "Wwiv",          Board::Wwiv,        {},                 "files",                "\"door 1\"",
+    {"menus/wwiv/main.ans"},                                 "menus/wwiv/main.ans", "menus/wwiv/" },
+  { "WwivSet",       Board::Wwiv,        {"--set", "mine"},  "files",                "\"door 1\"",
+    {"menus/mine/main.ans"},                                 "menus/mine/main.ans", "menus/mine/" },
+  { "Enigma",        Board::Enigma,      {},                 "@menu:fileBase",       R"('{"door": 1}')",
+    {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
+     "art/themes/luciano_blocktronics/main.UTF8ANS"},        "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
+  { "EnigmaWidth80", Board::Enigma,      {"--widths", "80"}, "@menu:fileBase",       R"('{"door": 1}')",
+    {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
+     "art/themes/luciano_blocktronics/main.UTF8ANS"},        "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
+  { "Pcboard",       Board::Pcboard,     {},                 "FILE",                 "\"door 1\"",
+    {"MNUS/DISP/MAIN", "MNUS/DISP/MAING"},                   "MNUS/DISP/MAING",     "MNUS/" },
+  { "Icyboard",      Board::Icyboard,    {},                 "Menu",                 "\"door 1\"",
+    {"art/main", "art/maing"},                               "art/maing",           "main/menus/" },
 };
 // clang-format on
 
@@ -313,7 +324,10 @@ class IntoTheBoard : public ::testing::TestWithParam<IntoCase> {};
 TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
   const IntoCase& c = GetParam();
   TempDir dir;
-  const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + PlainItems;
+  std::string items = PlainItems;
+  items.replace(items.find("\"files\""), 7, "\""s + c.action + "\"");
+  items.replace(items.find("\"door 1\""), 8, c.data);
+  const std::string description = "name = \"main\"\nboard = \"" + std::string(BoardRowOf(c.board).name) + "\"\n" + items;
   Arguments arguments{"--menu", "main.toml", "--into", "bbs"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
