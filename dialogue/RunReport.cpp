@@ -91,15 +91,6 @@ std::string FreshLine(const Screen& screen, int row, int column) {
   return "\r" + std::string(static_cast<std::size_t>(lowest - row + 1), '\n');
 }
 
-std::string ShownPath(std::string_view path, bool utf8) {
-  std::string shown(path);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsControlByte(byte) || (!utf8 && byte >= 0x80)) c = '?';
-  }
-  return shown;
-}
-
 std::string SavedLine(const std::vector<SavedFile>& files, bool utf8) {
   std::vector<std::string> named;
   for (const SavedFile& file : files) {

@@ -13,6 +13,7 @@
 #include "console/Platform.h"
 #include "console/WatchedFiles.h"
 #include "dialogue/RunState.h"
+#include "dialogue/StandardOutput.h"
 #include "menufile/MenuOutputs.h"
 
 namespace lf {
@@ -23,10 +24,6 @@ namespace lf {
 // return and a line feed for each row down to the first such one.  The screen
 // keeps its contents.
 std::string FreshLine(const Screen& screen, int row, int column);
-
-// `path` as a line on the terminal may show it, as ls does: a control byte as
-// "?", and, when the terminal is not UTF-8, every byte above 127 too.
-std::string ShownPath(std::string_view path, bool utf8);
 
 // A menu file as the save left it: its absolute path and its size on disk,
 // the output it holds and, when its name came to the file of an earlier

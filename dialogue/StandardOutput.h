@@ -22,7 +22,16 @@ bool PrintOnStandardOutput(std::string_view text);
 // program says on standard error, naming what went wrong and why.
 std::string ErrorLine(std::string_view what);
 
-// Says ErrorLine(what) on standard error, as TellShell writes it.
+// `path` as a line on the terminal may show it, as ls does: a control byte
+// as "?"; when the terminal is UTF-8, a C1 character (U+0080-U+009F) or a
+// byte of no well-formed character too, and when it is not, every byte above
+// 127.
+std::string ShownPath(std::string_view path, bool utf8);
+
+// Says ErrorLine(what) on standard error, as TellShell writes it, with what
+// it quotes (a name, an argument) shown as ShownPath shows a path in the
+// locale's character set: no byte a caller or an uploader chose reaches the
+// terminal as a control.
 void SayError(std::string_view what);
 
 // The same, for a run that ends on that line: returns `status`, its exit

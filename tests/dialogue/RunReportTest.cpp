@@ -72,6 +72,39 @@ TEST(SavedLine, ListsMoreFilesThanTwo) {
             "Saved /A (2 bytes), the ANSI menu written over the ASCII one of the same name and /C (3 bytes).\n");
 }
 
+// ---- a name as a line shows it ----------------------------------------------
+
+// What a line quotes of a name: a control as ?, one ? for each character in
+// UTF-8, and outside UTF-8 every byte above 127, which may be a C1 control.
+struct ShownCase {
+  const char* name;
+  std::string path;
+  bool utf8;
+  std::string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
+
+const ShownCase ShownCases[] = {
+    {"PlainName", "doors/MENU.ASC", true, "doors/MENU.ASC"},
+    {"TitleAndBell", "\x1b]2;x\x07.ans", true, "?]2;x?.ans"},
+    {"Delete", "a\x7f" "b", false, "a?b"},
+    {"Utf8LettersKept", "men\xC3\xBC\xE2\x95\x90", true, "men\xC3\xBC\xE2\x95\x90"},
+    {"Utf8CsiIsOneCharacter", "a\xC2\x9B" "2J", true, "a?2J"},
+    {"Utf8NoBreakSpaceKept", "a\xC2\xA0" "b", true, "a\xC2\xA0" "b"},
+    {"Utf8RawCsi", "a\x9B" "2J", true, "a?2J"},
+    {"Utf8CutSequence", "a\xE2\x95", true, "a??"},
+    {"Utf8Overlong", "\xC0\xAF", true, "??"},
+    {"HighBytesWithoutUtf8", "a\x9B\xC3\xBC", false, "a???"},
+};
+
+class ShownName : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownName, ShowsNoControl) { EXPECT_EQ(ShownPath(GetParam().path, GetParam().utf8), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(Names, ShownName, ::testing::ValuesIn(ShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& c) { return std::string(c.param.name); });
+
 // ---- after the error screen --------------------------------------------------
 
 struct TrapCase {
