@@ -70,7 +70,7 @@ int WriteMenuFiles(Wait& wait, int menuType, const LabelTable& labels, const Com
   } catch (const std::bad_alloc&) {
   }
   files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save), LocaleIsUtf8()));
+  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save, line.fit.options.nameCase), LocaleIsUtf8()));
   return FailedStatus;
 }
 

@@ -41,23 +41,36 @@ struct SavedFile {
 // over the ASCII one of the same name.".  Ends in a line feed.
 std::string SavedLine(const std::vector<SavedFile>& files, bool utf8);
 
+// A picture that could not be drawn for want of its library: the picture's
+// name as it would have reached the disk, and the loader's reason.
+struct PictureRefusal {
+  std::string name;
+  std::string reason;
+};
+
 // What the error screen's failure was, as far as the run knows it.
 struct TrapReport {
   int errorCode;
   int errorAddress;
-  std::optional<FileRefusal> menuRefusal;  // the menu file's refusal, when a menu file was refused
-  std::optional<FileRefusal> logRefusal;   // the error log's, when the log could not be written
-  std::string name;                        // the name being saved, for a name no file system was asked for
+  std::optional<FileRefusal> menuRefusal;     // the menu file's refusal, when a menu file was refused
+  std::optional<FileRefusal> logRefusal;      // the error log's, when the log could not be written
+  std::string name;                           // the name being saved, for a name no file system was asked for
+  std::optional<PictureRefusal> picture;      // when libansilove could not be loaded for the picture
 };
 
 // The report of a failure with `errorCode` at `errorAddress`: the watch's
-// refusals, and the name of the output the save had in hand, if any.
+// refusals, the name of the output the save had in hand, if any, and, when
+// that output could not be made for want of libansilove, its name in the
+// case `nameCase` writes it.
 TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& watched, const OutputNames& names,
-                           const SaveProgress& save);
+                           const SaveProgress& save, NameCase nameCase);
 
 // "lanternforge: cannot create NODIR/M.ASC: No such file or directory (error
 // code 76 at address 100; see ERROR.LOG)": the file or the terminal, the
-// system's reason, the code and the address.  Ends in a line feed.
+// system's reason, the code and the address.  A picture without its library:
+// "lanternforge: cannot draw MAIN.PNG: libansilove.so.1: cannot open shared
+// object file: No such file or directory (install libansilove1; error code
+// 51 at address 100; see ERROR.LOG)".  Ends in a line feed.
 std::string FailureLine(const TrapReport& report, bool utf8);
 
 // One line for each code `board` reads in a label of a menu of `menuType`
