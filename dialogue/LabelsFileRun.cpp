@@ -109,7 +109,7 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
   if (const std::string refusal = ShortNameRefusal(line.outputNames); !refusal.empty())
     return SayError(refusal, BadLabelsStatus);
 
-  for (const std::string& warning : line.fit.warnings) SayError(warning);
+  for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
   LabelTable labels{};
   for (int k = 1; k <= count; ++k) {
     std::string& label = text.labels[static_cast<std::size_t>(k - 1)];

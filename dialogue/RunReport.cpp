@@ -151,6 +151,17 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
                    std::to_string(report.errorAddress) + "; " + log + ")");
 }
 
+std::vector<std::string> FitWarnings(const BoardFit& fit) {
+  std::vector<std::string> warnings = fit.warnings;
+  if (fit.options.sauce && fit.board && BoardRowOf(*fit.board).printsSauce) {
+    const BoardRow& row = BoardRowOf(*fit.board);
+    warnings.push_back("--board " + std::string(row.name) + ": " + std::string(row.title) +
+                       " prints the line that holds the SAUCE record below the menu (leave out --sauce and the "
+                       "options that imply it)");
+  }
+  return warnings;
+}
+
 std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8) {
   const Menu menu = MenuOf(menuType, labels);
   std::string lines;
@@ -181,7 +192,7 @@ void TellTheShell(int exitStatus, const RunState& state, const Console& console,
       }
     }
     PrintOnStandardOutput(SavedLine(files, utf8));
-    for (const std::string& warning : state.fit.warnings) SayError(warning);
+    for (const std::string& warning : FitWarnings(state.fit)) SayError(warning);
     if (state.fit.board) TellShell(stderr, BoardCodeLines(*state.fit.board, state.menuType, state.labels, "label ", utf8));
   } else if (exitStatus == ErrorTrapStatus && state.errorCode != 0) {
     TellShell(stderr, FailureLine(ReportOfFailure(state.errorCode, state.errorAddress, watched, state.names,

@@ -73,6 +73,14 @@ TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& 
 // 51 at address 100; see ERROR.LOG)".  Ends in a line feed.
 std::string FailureLine(const TrapReport& report, bool utf8);
 
+// The warnings of the command line's board options, each said once: those
+// of the texts cut to their fields, then, when the files end in a SAUCE
+// record and the board prints a display file past its end of text, that the
+// callers will see the record's line: "--board wwiv: WWIV prints the line
+// that holds the SAUCE record below the menu (leave out --sauce and the
+// options that imply it)".
+std::vector<std::string> FitWarnings(const BoardFit& fit);
+
 // One line for each code `board` reads in a label of a menu of `menuType`
 // as its files hold the labels typed: "lanternforge: " `where` k ": Mystic
 // reads ...", label k named by `where` ("label " in the dialogue, "FILE:"

@@ -345,6 +345,65 @@ TEST(BoardCodes, WarnOnceForEveryCode) {
   EXPECT_TRUE(first < second && second < third && third != std::string::npos) << written.run.err;
 }
 
+// A board that prints a display file past its end of text shows the SAUCE
+// record's line to its callers: the files are written all the same, and one
+// line says so once, whichever options asked for the record; the last
+// --board given decides, as it does for the names' case.
+struct RecordShown {
+  const char* name;
+  Arguments options;
+  bool warned;
+};
+
+void PrintTo(const RecordShown& c, std::ostream* out) { *out << c.name; }
+
+const std::string RecordLine =
+    "lanternforge: --board wwiv: WWIV prints the line that holds the SAUCE record below the menu (leave out --sauce "
+    "and the options that imply it)\n";
+
+// clang-format off
+const RecordShown RecordsShown[] = {
+  // name                     options                                                             warned
+  { "WwivAndSauce",           {"--board", "wwiv", "--sauce"},                                     true  },
+  { "SauceThenWwiv",          {"--sauce", "--board=wwiv"},                                        true  },
+  { "EveryFieldAndWwiv",      {"--title", "T", "--author", "A", "--group", "G", "--date", "20261225",
+                               "--sauce", "--board", "wwiv", "--board", "wwiv"},                  true  },
+  { "WwivWithoutARecord",     {"--board", "wwiv", "--lowercase"},                                 false },
+  { "MysticAndSauce",         {"--board", "mystic", "--sauce"},                                   false },
+  { "WwivThenMystic",         {"--board", "wwiv", "--board", "mystic", "--title", "T"},           false },
+};
+// clang-format on
+
+class RecordShownByTheBoard : public ::testing::TestWithParam<RecordShown> {};
+
+TEST_P(RecordShownByTheBoard, IsWarnedOfOnce) {
+  const RecordShown& c = GetParam();
+  const Written written = WriteMenu("Files\n", c.options, {}, "menu.asc", "menu.ans");
+  ASSERT_EQ(written.run.status, 0) << written.run.err;
+  EXPECT_EQ(written.run.err, c.warned ? RecordLine : "");
+  const bool record = c.name != std::string("WwivWithoutARecord");
+  EXPECT_EQ(written.ansi.size() > 128 && written.ansi.compare(written.ansi.size() - 128, 7, "SAUCE00") == 0, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RecordShownByTheBoard, ::testing::ValuesIn(RecordsShown),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The dialogue says it once too, after the saved line.
+TEST(RecordShownByTheBoard, TheDialogueWarnsOfItAfterTheSavedLine) {
+  TempDir dir;
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.argv = {LF_BINARY, "--board", "wwiv", "--sauce"};
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, SessionOfType(1)));
+  program.send("Files\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "main.asc", "main.ans"));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  const std::vector<std::string> lines = ShellLines(program);
+  ASSERT_EQ(lines.size(), 2u) << program.screenDump();
+  EXPECT_EQ(lines[0].rfind("Saved ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1] + "\n", RecordLine);
+}
+
 // ---- bad input ------------------------------------------------------------------------------------
 
 struct BadOption {
