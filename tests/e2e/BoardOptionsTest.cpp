@@ -18,6 +18,7 @@
 #include "tests/e2e/ToolRun.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
+#include "tests/support/PngPixels.h"
 
 namespace lf::test {
 namespace {
@@ -153,7 +154,8 @@ TEST_P(SauceRecordOfBothFiles, FollowsTheMenuFieldByField) {
     EXPECT_EQ(Number(record, 94, 1), 1u);
     EXPECT_EQ(Number(record, 95, 1), ansi ? 1u : 0u);
     EXPECT_EQ(Number(record, 96, 2), 80u);
-    EXPECT_EQ(Number(record, 98, 2), LineCount(menu));
+    // the rows the menu takes as drawn, as the ansilove command draws them, 16 pixels a row
+    EXPECT_EQ(Number(record, 98, 2) * 16, static_cast<std::uint32_t>(DecodePng(AnsiloveCommandPicture(menu)).height));
     EXPECT_EQ(Number(record, 100, 4), 0u);
     EXPECT_EQ(record.substr(104, 2), "\0\0"s);
     EXPECT_EQ(record.substr(106, 22), "IBM VGA"s + std::string(15, '\0'));
