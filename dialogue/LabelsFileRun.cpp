@@ -108,6 +108,8 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
   // An output written only when named is not written under an empty name.
   if (const std::string refusal = ShortNameRefusal(line.outputNames); !refusal.empty())
     return SayError(refusal, BadLabelsStatus);
+  if (const std::string refusal = DirectoryNameRefusal(line.outputNames); !refusal.empty())
+    return SayError(refusal, BadLabelsStatus);
 
   for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
   LabelTable labels{};

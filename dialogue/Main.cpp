@@ -151,6 +151,8 @@ int main(int argc, char** argv) {
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
+  if (const std::string refusal = lf::DirectoryNameRefusal(line.outputNames); !refusal.empty())
+    return lf::SayError(refusal, lf::UsageStatus);
   // Nothing is sent to a terminal that cannot show the screen.
   if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);

@@ -118,6 +118,7 @@ const CommandLineInATerminal CommandLinesInATerminal[] = {
   { "ClearingInAPngName",    {"--png", "\x1b"},             2, "lanternforge: --png '?': a file name has at least 2 characters" },
   { "TitleInAShownName",     {"--show", "\x1b]2;x\x07"},   1, "lanternforge: cannot read ?]2;x?: No such file or directory" },
   { "TitleInAReadName",      {"--read", "\x1b]2;x\x07"},   1, "lanternforge: cannot read ?]2;x?: No such file or directory" },
+  { "PngNameIsADirectory",   {"--png", ".."},                2, "lanternforge: --png '..': a directory; name a file in it, such as ../menu.png" },
   { "TitleInALabelsName",    {"--labels", "\x1b]2;x\x07"}, 2, "lanternforge: cannot read ?]2;x?: No such file or directory" },
 };
 // clang-format on

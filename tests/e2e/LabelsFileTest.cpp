@@ -322,6 +322,10 @@ const BadInput BadInputs[] = {
   { "NameTooShort",       {"--labels", "labels.txt", "--ansi", "m"},       "a\n",                  "--ansi 'm'"                     },
   { "EmptyName",          {"--labels", "labels.txt", "--ascii", ""},       "a\n",                  "--ascii '': a file name has"    },
   { "ArgumentToHelp",     {"--help=all"},                                  nullptr,                "'--help' doesn't allow an argument" },
+  // a name of an existing directory, under which no file can be written
+  { "AsciiNameIsDev",     {"--labels", "labels.txt", "--ascii", "/dev"},   "a\n",                  "--ascii '/dev': a directory; name a file in it, such as /dev/menu.asc" },
+  { "AnsiNameIsHere",     {"--labels", "labels.txt", "--ansi", "./"},      "a\n",                  "--ansi './': a directory; name a file in it, such as ./menu.ans" },
+  { "PngNameIsTheParent", {"--labels", "labels.txt", "--png", ".."},       "a\n",                  "--png '..': a directory; name a file in it, such as ../menu.png" },
 };
 // clang-format on
 
