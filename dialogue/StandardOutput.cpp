@@ -62,7 +62,9 @@ std::string ShownPath(std::string_view path, bool utf8) {
 
 void SayError(std::string_view what) { TellShell(stderr, ErrorLine(ShownPath(what, LocaleIsUtf8()))); }
 
-std::string SourceName(const std::string& path) { return path == "-" ? "standard input" : path; }
+std::string SourceName(const std::string& path) {
+  return path == "-" ? "standard input" : ShownPath(path, LocaleIsUtf8());
+}
 
 int SayError(std::string_view what, int status) {
   SayError(what);

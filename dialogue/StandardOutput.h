@@ -38,8 +38,8 @@ void SayError(std::string_view what);
 // status.
 int SayError(std::string_view what, int status);
 
-// How the lines name a file that is read: its path, or "standard input" for
-// "-".
+// How the lines name a file that is read: its path as ShownPath shows it in
+// the locale's character set, or "standard input" for "-".
 std::string SourceName(const std::string& path);
 
 // From now on, TellShell gives up on a terminal at `deadline`, waiting for

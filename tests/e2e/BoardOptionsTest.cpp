@@ -406,6 +406,18 @@ TEST(RecordShownByTheBoard, TheDialogueWarnsOfItAfterTheSavedLine) {
   EXPECT_EQ(lines[1] + "\n", RecordLine);
 }
 
+// The labels file's name in a code's warning shows its control bytes as ?,
+// as every line that quotes a name does: an uploaded file named to set the
+// title sets nothing.
+TEST(BoardCodes, TheWarningShowsTheFilesNameWithoutItsControls) {
+  TempDir dir;
+  PutFile(dir.path / "\x1b]2;x\x07.txt", "|07Files\n");
+  const ToolRun run = RunTool({"--labels", "\x1b]2;x\x07.txt", "--board", "mystic"}, dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("lanternforge: ?]2;x?.txt:1: Mystic reads '|07'", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+}
+
 // ---- bad input ------------------------------------------------------------------------------------
 
 struct BadOption {
