@@ -70,7 +70,7 @@ int WriteMenuFiles(Wait& wait, int menuType, const LabelTable& labels, const Com
   } catch (const std::bad_alloc&) {
   }
   files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save), LocaleIsUtf8()));
+  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save, line.fit.options.nameCase), LocaleIsUtf8()));
   return FailedStatus;
 }
 
@@ -108,8 +108,10 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
   // An output written only when named is not written under an empty name.
   if (const std::string refusal = ShortNameRefusal(line.outputNames); !refusal.empty())
     return SayError(refusal, BadLabelsStatus);
+  if (const std::string refusal = DirectoryNameRefusal(line.outputNames); !refusal.empty())
+    return SayError(refusal, BadLabelsStatus);
 
-  for (const std::string& warning : line.fit.warnings) SayError(warning);
+  for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
   LabelTable labels{};
   for (int k = 1; k <= count; ++k) {
     std::string& label = text.labels[static_cast<std::size_t>(k - 1)];

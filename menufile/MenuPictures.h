@@ -17,9 +17,17 @@ std::string Utf8Copy(std::string_view ansi);
 // The PNG that libansilove draws of `ansi` with the defaults of the ansilove
 // command: the 80 x 25 font, 8-pixel columns, 80 columns, no iCE colours.
 // Fails with code 14 when the library has no memory for it, 51 when it
-// refuses for another reason (an empty text, which the command refuses as an
-// empty file too).
+// cannot be loaded (PictureLibraryRefusal says why) or refuses for another
+// reason (an empty text, which the command refuses as an empty file too).
 std::string PngPicture(std::string_view ansi);
+
+// Why libansilove could not be loaded for a picture, in the loader's words
+// ("libansilove.so.1: cannot open shared object file: No such file or
+// directory"); empty while it was not asked for or was loaded.
+std::string PictureLibraryRefusal();
+
+// The Debian package that holds the library: libansilove1.
+const char* PictureLibraryPackage();
 
 // One self-contained UTF-8 page showing `ansi` as a caller's screen: a <pre>
 // of the rows the file leaves, each cell its glyph, HTML-escaped, in the VGA

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/Failure.h"
@@ -31,14 +32,30 @@ struct Ansilove {
   decltype(&ansilove_clean) clean;
 };
 
+// The loader's reason when the library could not be loaded, kept for the
+// line that tells the shell.
+std::string loaderRefusal;
+
+// The loader's last reason, or `otherwise` when it gave none.
+std::string LoaderReason(const char* otherwise) {
+  const char* reason = dlerror();
+  return reason != nullptr ? reason : otherwise;
+}
+
 const Ansilove* LoadAnsilove() {
   static const Ansilove* const loaded = []() -> const Ansilove* {
     void* library = dlopen(LF_ANSILOVE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
+    if (library == nullptr) {
+      loaderRefusal = LoaderReason(LF_ANSILOVE_SONAME ": cannot be loaded");
+      return nullptr;
+    }
     static Ansilove routines{reinterpret_cast<decltype(&ansilove_init)>(dlsym(library, "ansilove_init")),
                              reinterpret_cast<decltype(&ansilove_ansi)>(dlsym(library, "ansilove_ansi")),
                              reinterpret_cast<decltype(&ansilove_clean)>(dlsym(library, "ansilove_clean"))};
-    if (routines.init == nullptr || routines.ansi == nullptr || routines.clean == nullptr) return nullptr;
+    if (routines.init == nullptr || routines.ansi == nullptr || routines.clean == nullptr) {
+      loaderRefusal = LoaderReason(LF_ANSILOVE_SONAME ": a routine of the library is missing");
+      return nullptr;
+    }
     return &routines;
   }();
   return loaded;
@@ -82,6 +99,10 @@ std::string PngPicture(std::string_view ansi) {
   const auto* png = drawing.context.png.buffer;
   return std::string(png, png + drawing.context.png.length);
 }
+
+std::string PictureLibraryRefusal() { return loaderRefusal; }
+
+const char* PictureLibraryPackage() { return LF_ANSILOVE_PACKAGE; }
 
 std::string PngMenuPicture(const Menu& menu) { return PngPicture(AnsiMenuText(menu)); }
 

@@ -16,7 +16,7 @@
 //       94     1  DataType  1, Character
 //       95     1  FileType  0 ASCII in the plain file, 1 ANSi in the colour one
 //       96     2  TInfo1    80, the columns
-//       98     2  TInfo2    the file's lines (its CR LF count)
+//       98     2  TInfo2    the rows the menu takes as drawn (13 for type 1)
 //      100     4  TInfo3/4  0
 //      104     1  Comments  0
 //      105     1  TFlags    0

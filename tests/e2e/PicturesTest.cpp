@@ -5,6 +5,7 @@
 // (headless Chromium) with the colours of the frame, the panel and a label;
 // a name that fails as a menu file's fails.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -137,6 +138,71 @@ TEST(Pictures, ANameThatFailsFailsAsAMenuFilesDoes) {
                                  std::regex("-> Lanternforge V\\.1\\.00\r\n-> Error: 76  at address: 100  on "
                                             "\\d\\d-\\d\\d-\\d{4} at \\d\\d:\\d\\d:\\d\\d\r\n")));
     EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"ERROR.LOG", "MENU.ANS", "MENU.ASC", "labels.txt"}));
+  }
+}
+
+// ---- without libansilove -----------------------------------------------------
+
+// The program on a machine without libansilove: the library this build loads
+// looked for where it cannot be found (tests/loader/WithoutAnsilove.cpp),
+// preloaded through the library path, which a checkout's spaces cannot cut.
+std::vector<std::string> WithoutAnsilove(std::vector<std::string> environment) {
+  const fs::path preload(LF_WITHOUT_ANSILOVE);
+  environment.push_back("LD_LIBRARY_PATH=" + preload.parent_path().string());
+  environment.push_back("LD_PRELOAD=" + preload.filename().string());
+  // The sanitizers' runtime, which the sanitized program links, comes after it.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                        "verify_asan_link_order=0");
+  return environment;
+}
+
+// What the loader says of the library looked for there, asked in this
+// process the same way.
+std::string LoaderReason(const char* soname) {
+  const std::string missing = std::string(LF_MISSING_DIRECTORY) + "/" + soname;
+  EXPECT_EQ(dlopen(missing.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
+  const char* reason = dlerror();
+  return reason != nullptr ? reason : "";
+}
+
+// The picture cannot be drawn: the line names the picture, the library with
+// the loader's reason and the package to install, then the code and the
+// address as every failure's line does; ERROR.LOG has the entry, the status
+// is 1, and the files saved before the picture stay.
+TEST(Pictures, WithoutTheLibraryTheLineNamesThePictureAndTheLibrary) {
+  const std::string reason = LoaderReason("libansilove.so.1");
+  ASSERT_NE(reason.find("libansilove.so.1: cannot open shared object file"), std::string::npos) << reason;
+  const std::string tail = " (install libansilove1; error code 51 at address 100; see ERROR.LOG)";
+  const std::regex logEntry("-> Lanternforge V\\.1\\.00\r\n-> Error: 51  at address: 100  on "
+                            "\\d\\d-\\d\\d-\\d{4} at \\d\\d:\\d\\d:\\d\\d\r\n");
+  {
+    SCOPED_TRACE("--labels");
+    TempDir dir;
+    PutLabels(dir.path, {"Messages", "Files"});
+    ToolOptions options;
+    options.environment = WithoutAnsilove(options.environment);
+    const ToolRun run = RunTool({"--labels", "labels.txt", "--utf8", "main.txt", "--png", "main.png"}, dir.path, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lanternforge: cannot draw MAIN.PNG: " + reason + tail + "\n");
+    EXPECT_TRUE(std::regex_match(ReadFile(dir.path / "ERROR.LOG"), logEntry));
+    EXPECT_EQ(NamesIn(dir.path),
+              (std::vector<std::string>{"ERROR.LOG", "MAIN.TXT", "MENU.ANS", "MENU.ASC", "labels.txt"}));
+  }
+  {
+    SCOPED_TRACE("the dialogue, its names in lower case");
+    TempDir dir;
+    pty::PtyOptions options = pty::InDirectory(dir.path.string());
+    options.argv = {LF_BINARY, "--png", "Main.png", "--lowercase"};
+    options.environment = WithoutAnsilove(options.environment);
+    pty::PtyProgram program(options);
+    ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(1), "menu.asc", "menu.ans"));
+    ASSERT_EQ(program.waitExit(), pty::ExitStatus::exited(1)) << program.screenDump();
+    EXPECT_NE(program.output().find("lanternforge: cannot draw main.png: " + reason + tail + "\r\n"),
+              std::string::npos)
+        << program.output();
+    EXPECT_TRUE(std::regex_match(ReadFile(dir.path / "ERROR.LOG"), logEntry));
+    EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"ERROR.LOG", "LABELS.SAV", "menu.ans", "menu.asc"}));
   }
 }
 
