@@ -94,7 +94,7 @@ bool IsSauceDate(std::string_view text) {
 
 }  // namespace
 
-std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType) {
+std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType, int columns) {
   std::string record(SauceRecordSize, '\0');
   PutText(record, {0, SauceId.size()}, SauceId, '\0');
   PutText(record, TitlePlace, fields.title, ' ');
@@ -104,14 +104,14 @@ std::string SauceTrailer(const SauceFields& fields, std::string_view menu, Sauce
   PutNumber(record, FileSizePlace, static_cast<std::uint32_t>(menu.size()));
   PutNumber(record, DataTypePlace, CharacterData);
   PutNumber(record, FileTypePlace, static_cast<std::uint32_t>(fileType));
-  PutNumber(record, TInfo1Place, ScreenColumns);
+  PutNumber(record, TInfo1Place, static_cast<std::uint32_t>(columns));
   PutNumber(record, TInfo2Place, static_cast<std::uint32_t>(LineEnds(menu)));
   PutText(record, TInfoSPlace, FontName, '\0');
   return EndOfFileByte + record;
 }
 
-void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType) {
-  if (fields) file += SauceTrailer(*fields, file, fileType);
+void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType, int columns) {
+  if (fields) file += SauceTrailer(*fields, file, fileType, columns);
 }
 
 // The record is found by its ID 128 bytes from the end; a comment block is
