@@ -161,14 +161,52 @@ std::string ParseWidth(std::string_view text, MenuLook& look) {
   return "the widths are 40, 80 and 132";
 }
 
-std::string LookRefusal(const MenuLook& look, int count) {
-  if (!look.keys.empty() && static_cast<int>(look.keys.size()) != count)
-    return std::to_string(look.keys.size()) + " keys for " + std::to_string(count) + " selections";
+std::string CutHeadingToRoom(MenuLook& look) {
   const BoxShape& shape = ShapeOf(look);
-  if (const int most = MostSelectionsAt(shape); count > most)
-    return "a menu " + std::to_string(shape.width) + " columns wide holds at most " + std::to_string(most) +
-           " selections within 25 lines, not " + std::to_string(count);
-  return "";
+  const std::size_t room = HeadingRoomAt(shape);
+  if (look.heading.size() <= room) return "";
+  look.heading.resize(room);
+  look.heading.erase(look.heading.find_last_not_of(' ') + 1);
+  return "--heading: cut to its first " + std::to_string(room) + " characters, which fit in the border at " +
+         std::to_string(shape.width) + " columns";
+}
+
+namespace {
+
+std::string KeysRefusal(const MenuLook& look, int count) {
+  if (look.keys.empty() || static_cast<int>(look.keys.size()) == count) return "";
+  return "--keys: " + std::to_string(look.keys.size()) + (look.keys.size() == 1 ? " key" : " keys") + " for " +
+         std::to_string(count) + (count == 1 ? " selection" : " selections");
+}
+
+std::string WidthRefusal(const MenuLook& look, int count) {
+  const BoxShape& shape = ShapeOf(look);
+  const int most = MostSelectionsAt(shape);
+  if (count <= most) return "";
+  return "--width " + std::to_string(shape.width) + ": " + std::to_string(count) +
+         " selections do not fit in 25 lines; at most " + std::to_string(most) + " do";
+}
+
+}  // namespace
+
+std::string LookRefusal(const MenuLook& look, int count) {
+  if (std::string keys = KeysRefusal(look, count); !keys.empty()) return keys;
+  return WidthRefusal(look, count);
+}
+
+std::vector<std::string> FitLookToCount(MenuLook& look, int count) {
+  std::vector<std::string> warnings;
+  if (std::string keys = KeysRefusal(look, count); !keys.empty()) {
+    warnings.push_back(keys + "; the selections' numbers stand in their place");
+    look.keys.clear();
+    look.autoKeys = true;
+  }
+  if (std::string width = WidthRefusal(look, count); !width.empty()) {
+    warnings.push_back(width + "; the menu is 80 columns wide");
+    look.shape = MenuLook{}.shape;
+    CutHeadingToRoom(look);
+  }
+  return warnings;
 }
 
 double Contrast(int foreground, int background) {

@@ -142,10 +142,19 @@ std::string ParseFrame(std::string_view text, MenuLook& look);
 std::string ParseColours(std::string_view text, MenuLook& look);
 std::string ParseWidth(std::string_view text, MenuLook& look);
 
-// What is wrong with `look` for a menu of `count` selections: keys not one
-// for each selection, or more selections than its width holds; "" when
-// nothing is.
+// The heading cut to what fits in the top border at the look's width: the
+// warning that says so, or "" when it fits.
+std::string CutHeadingToRoom(MenuLook& look);
+
+// What is wrong with `look` for a menu of `count` selections, as a line
+// naming the option: keys not one for each selection, or more selections
+// than its width holds; "" when nothing is.
 std::string LookRefusal(const MenuLook& look, int count);
+
+// The look made fit for `count` selections where they were typed and must
+// not be lost: keys not one a selection become the selections' numbers, a
+// width too narrow for them 80 columns.  The warnings say what changed.
+std::vector<std::string> FitLookToCount(MenuLook& look, int count);
 
 // The contrast of two colours in the VGA palette, as WCAG 2 reckons it
 // (1 to 21).
