@@ -193,7 +193,7 @@ TEST(MenuReaderLooks, ReadsEveryLookBackWhole) {
 }
 
 // A styled file changed in a byte of its own is no menu: a key's colour, the
-// heading moved off its centre, a frame glyph, a bracket, the panel.
+// blank after the heading moved, a frame glyph, a bracket, the panel.
 TEST(MenuReaderLooks, RefusesAStyledFileChangedInOneByte) {
   MenuLook look;
   look.colours = ColourSchemes[1].colours, look.keys = {"M", "F"}, look.heading = "Main";
@@ -208,7 +208,7 @@ TEST(MenuReaderLooks, RefusesAStyledFileChangedInOneByte) {
   };
   const Change changes[] = {
       {"the key's colour", "[\x1B[34mM", "[\x1B[35mM"},
-      {"the heading off its centre", "\xCD Main ", " Main \xCD"},
+      {"the blank after the heading", "Main\x1B[37m \xCD", "Main\x1B[37m\xCD "},
       {"a corner", "\xC9", "\xDA"},
       {"a bracket", "[\x1B[34mF\x1B[30m]", "[\x1B[34mF\x1B[30m)"},
       {"the panel", "30;47m", "30;46m"},
