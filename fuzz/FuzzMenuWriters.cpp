@@ -147,8 +147,18 @@ void CheckStyledReadBack(int menuType, std::uint8_t flags, const std::string& na
   look.autoKeys = (flags & 1) != 0;
   const lf::Menu menu = lf::MenuOf(menuType, raw, lf::OutputOptions{std::nullopt, lf::NameCase::Capitals, look});
   for (std::size_t row = 0; row < LaidOut; ++row) {
-    const std::optional<lf::MenuContents> read = lf::ReadMenuFile(lf::MenuOutputTable[row].writer(menu));
-    if (!read || read->menuType != menuType || read->output != row) Broken("a styled menu not read back");
+    const std::string file = lf::MenuOutputTable[row].writer(menu);
+    const std::optional<lf::MenuContents> read = lf::ReadMenuFile(file);
+    if (!read || read->output != row) Broken("a styled menu not read back");
+    // At 132 columns a type of spaced rows can hold the same lines as one
+    // of unspaced rows: a file of blank labels is then both, and either
+    // reading builds it again.
+    if (read->menuType != menuType) {
+      const lf::Menu again = lf::MenuOf(read->menuType, read->labels,
+                                        lf::OutputOptions{std::nullopt, lf::NameCase::Capitals, read->look}, read->count);
+      if (lf::MenuOutputTable[row].writer(again) != file) Broken("a styled menu read back as another type");
+      continue;
+    }
     if (read->look.frame != look.frame || read->look.shape != look.shape || read->look.heading != look.heading ||
         read->look.keys != menu.options.look.keys)
       Broken("a styled menu read back in another look");

@@ -369,3 +369,37 @@ INSTANTIATE_TEST_SUITE_P(Options, LookDialogue, ::testing::ValuesIn(DialogueCase
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// The defaults given write the classic files of every menu type, byte for
+// byte.
+TEST(LookDefaults, GivenTheyWriteTheClassicFilesOfEveryType) {
+  for (const MenuLayout& layout : Layouts) {
+    SCOPED_TRACE(layout.menuType);
+    TempDir dir;
+    const int count = MenuTypeRow(layout.menuType).maxCount;
+    PutLabels(dir.path, Areas(count));
+    ASSERT_EQ(RunTool({"--labels", "labels.txt", "--frame", "double", "--width", "80"}, dir.path).status, 0);
+    EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.ASC"), ExpectedAsciiFile(layout.ascii, TableOf(Areas(count)))), "");
+    EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.ANS"), ExpectedAnsiFile(layout.ansi, TableOf(Areas(count)))), "");
+  }
+}
+
+// The look options go with --read, which takes the look from the file
+// whatever they say, and with nothing else.
+TEST(LookOptions, GoWithReadAndNotWithShow) {
+  TempDir dir;
+  PutLabels(dir.path, Areas(3));
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--width", "132", "--keys", "a,b,c"}, dir.path).status, 0);
+  const ToolRun read = RunTool({"--read", "MENU.ANS", "--width", "40", "--frame", "ascii"}, dir.path);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, "Message Areas\nFile Areas\nBulletins\n");
+  const ToolRun show = RunTool({"--show", "MENU.ANS", "--heading", "x"}, dir.path);
+  EXPECT_EQ(show.status, 2);
+  EXPECT_EQ(show.err, "lanternforge: --heading goes with --labels, --read or the dialogue (try --help)\n");
+}
+
+}  // namespace
+}  // namespace lf::test
