@@ -50,7 +50,8 @@ std::string PlainText(std::string_view cp437) {
   return text;
 }
 
-// A selection's key is its own, or without --keys its number.
+// A selection's key is its own, or without --keys its number; a line ends
+// in no blank.
 std::string PlainMenuText(const Menu& menu) {
   const MenuLook& look = menu.options.look;
   std::string file;
@@ -59,7 +60,8 @@ std::string PlainMenuText(const Menu& menu) {
     const auto slot = static_cast<std::size_t>(k - 1);
     std::string label = PlainText(menu.labels[slot]);
     label.erase(label.find_last_not_of(' ') + 1);
-    file += (slot < look.keys.size() ? look.keys[slot] : std::to_string(k)) + ") " + label;
+    file += (slot < look.keys.size() ? look.keys[slot] : std::to_string(k)) + ")";
+    if (!label.empty()) file += " " + label;  // a blank label leaves no blank at the end
     file += LineEnd;
   }
   return file;

@@ -105,6 +105,7 @@ const LookCase LookCases[] = {
     {"Custom", {"--colours", "label=white,panel=blue,key=yellow,heading=bright-green,frame=white", "--keys", "a,b",
       "--heading", "X"},
      2, "double", "80", {15, 1, 15, 14, 10}, {"a", "b"}, "X"},
+    {"Width80Fewest", {"--width", "80", "--keys", "auto"}, 1, "double", "80", Classic, Numbers(1), ""},
     {"Width40Fewest", {"--width", "40", "--keys", "auto", "--heading", "Files"}, 1, "double", "40", Classic,
      Numbers(1), "Files"},
     {"Width40Most", {"--width", "40", "--frame", "single"}, 16, "single", "40", Classic, {}, ""},
@@ -372,6 +373,31 @@ INSTANTIATE_TEST_SUITE_P(Options, LookDialogue, ::testing::ValuesIn(DialogueCase
 
 namespace lf::test {
 namespace {
+
+// The plain menu spells each glyph as the nearest ASCII letters or ?, and a
+// byte a terminal acts on as a blank; a label of blanks is the key alone.
+TEST(LookPlain, IsPrintableAsciiWhateverTheLabelsHold) {
+  struct Case {
+    const char* label;  // UTF-8, as the labels file holds it
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 Stra\xC3\x9F" "e", "1) Cafe Strasse"},
+      {"\xC3\x86sir \xC3\x91o\xC3\xB1o", "2) AEsir Nono"},
+      {"\xE2\x95\x94\xE2\x95\x90 Box \xE2\x96\x91\xE2\x96\x88", "3) ?? Box ??"},
+      {"\xE2\x98\xBA Smile \xC2\xBD \xCE\xB1", "4) ? Smile ? ?"},
+      {"   ", "5)"},
+      {"Tab\there", "6) Tab here"},
+  };
+  TempDir dir;
+  std::vector<std::string> labels;
+  std::string expected;
+  for (const Case& c : cases) labels.push_back(c.label), expected += std::string(c.line) + "\r\n";
+  PutLabels(dir.path, labels);
+  const ToolRun run = RunTool({"--labels", "labels.txt", "--plain", "menu.txt"}, dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.TXT"), expected), "");
+}
 
 // The defaults given write the classic files of every menu type, byte for
 // byte.

@@ -184,6 +184,7 @@ inline std::string ExpectedHtmlFile(std::string_view layout, const LabelTable& l
 }
 
 // The plain menu of a classic layout: a line "k) label" for each selection
+// ("k)" for a blank one)
 // in use (up to the last slot of the type holding more than blanks, at least
 // the type's smallest count), the label's trailing blanks dropped and its
 // bytes outside printable ASCII as the nearest letters or ?.
@@ -234,7 +235,10 @@ inline std::string ExpectedPlainFile(std::string_view layout, const LabelTable& 
   for (int k = count + 1; k <= most; ++k)
     if (Fit(labels[static_cast<std::size_t>(k - 1)]).find_first_not_of(' ') != std::string::npos) count = k;
   std::string file;
-  for (int k = 1; k <= count; ++k) file += std::to_string(k) + ") " + PlainAscii(labels[static_cast<std::size_t>(k - 1)]) + "\r\n";
+  for (int k = 1; k <= count; ++k) {
+    const std::string label = PlainAscii(labels[static_cast<std::size_t>(k - 1)]);
+    file += std::to_string(k) + ")" + (label.empty() ? "" : " " + label) + "\r\n";
+  }
   return file;
 }
 
