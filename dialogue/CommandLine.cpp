@@ -78,10 +78,10 @@ const TextField* TextFieldOf(int value) {
 // MenuOutputTable, the board options) and the exit statuses.
 constexpr const char* Usage =
     "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
-    "       lanternforge [OUTPUTS] [BOARD OPTIONS]   the same, with those options\n"
+    "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
-    "                    [BOARD OPTIONS]\n"
-    "       lanternforge --read MENUFILE\n"
+    "                    [BOARD OPTIONS] [LOOK]\n"
+    "       lanternforge --read MENUFILE [LOOK]\n"
     "       lanternforge --show FILE\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
@@ -108,7 +108,9 @@ constexpr const char* Usage =
     "  --date CCYYMMDD  the record's date (else SOURCE_DATE_EPOCH's, else today)\n"
     "  --lowercase      the files' own names in lower case, the directories as typed\n"
     "  --board NAME     after the save, warns of every code NAME reads in a label\n"
-    "The look, for the dialogue and --labels (--read takes the look from the file):\n"
+    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
+    "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
+    "The look (LOOK), for the dialogue and --labels; --read reads it from the file:\n"
     "  --keys auto|LIST each selection's key before its label, [M] Message Areas;\n"
     "                   auto: 1, 2, ...; LIST: one per selection, comma-separated\n"
     "  --heading TEXT   centred in the top border, up to 60 characters\n"
@@ -120,8 +122,6 @@ constexpr const char* Usage =
     "                   bright-cyan, bright-red, bright-magenta, yellow, white\n"
     "  --width COLUMNS  40 (one column of labels, at most 16), 80 or 132 (three)\n"
 
-    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
-    "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"
