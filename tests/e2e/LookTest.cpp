@@ -338,6 +338,8 @@ const DialogueKeys DialogueCases[] = {
     {"List", {"--keys", "Q", "--heading", "Main", "--plain", "menu.txt"}, 1, {"Q"}, ""},
     {"ListOfAnotherCount", {"--keys", "a,b", "--plain", "menu.txt"}, 1, {"1"},
      "--keys: 2 keys for 1 selection; the selections' numbers stand in their place"},
+    {"TooManyForTheWidth", {"--width", "40"}, 4, {},
+     "--width 40: 17 selections do not fit in 25 lines; at most 16 do; the menu is 80 columns wide"},
 };
 
 class LookDialogue : public ::testing::TestWithParam<DialogueKeys> {};
@@ -357,9 +359,12 @@ TEST_P(LookDialogue, TheKeysStandBeforeTheLabelsTyped) {
   const LabelTable labels = TypedLabels(session.count);
   EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.ASC"), ExpectedLookAscii(look, session.menuType, labels, session.count)), "");
   EXPECT_EQ(AnsiDifference(DrawAnsiArt(ReadFile(dir.path / "MENU.ANS")), look, session.menuType, labels, session.count), "");
-  std::string plain = look.heading.empty() ? "" : look.heading + "\r\n";
-  for (int k = 1; k <= session.count; ++k) plain += d.keys[static_cast<std::size_t>(k - 1)] + ") " + TypedLabel(k) + "\r\n";
-  EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.TXT"), plain), "");
+  if (!d.keys.empty()) {
+    std::string plain = look.heading.empty() ? "" : look.heading + "\r\n";
+    for (int k = 1; k <= session.count; ++k)
+      plain += d.keys[static_cast<std::size_t>(k - 1)] + ") " + TypedLabel(k) + "\r\n";
+    EXPECT_EQ(Difference(ReadFile(dir.path / "MENU.TXT"), plain), "");
+  }
   if (!d.warning.empty()) {
     EXPECT_NE(program.output().find(d.warning), std::string::npos) << program.screenDump();
   }
