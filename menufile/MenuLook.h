@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,7 +164,7 @@ double Contrast(int foreground, int background);
 // 4.5:1").
 std::vector<std::string> ContrastWarnings(const MenuLook& look);
 
-// The names of the frames, schemes and widths, for the refusals and --help.
+// The names of the frames and of the schemes, for the refusals.
 std::string FrameNames();
 std::string SchemeNames();
 
