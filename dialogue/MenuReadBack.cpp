@@ -49,10 +49,9 @@ std::string ShownOnTerminal(std::string label) {
 
 }  // namespace
 
-// The file does not hold the selection count, only the slots of its type.  The
-// labels printed run to the last slot that holds one, but never below the
-// type's smallest count: built again, they give the same menu type and so the
-// same files.
+// A file without keys does not hold the selection count, only the slots of
+// its type: the labels printed are those in use (LabelsInUse), which built
+// again give the same menu type and so the same files.
 int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
   const std::string source = SourceName(menuFile);
   try {
@@ -65,10 +64,7 @@ int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
 
     std::vector<std::string> labels;
     for (const std::string& slot : menu->labels) labels.push_back(WithoutTrailingBlanks(slot));
-    std::size_t count = static_cast<std::size_t>(MenuTypeRow(menu->menuType).minCount);
-    for (std::size_t k = count; k < labels.size(); ++k)
-      if (!labels[k].empty()) count = k + 1;
-    labels.resize(count);
+    labels.resize(static_cast<std::size_t>(menu->count));
 
     // To a file or a pipe every byte goes, so that the labels build the same
     // menu again.  In UTF-8 every byte is written as its glyph, which no

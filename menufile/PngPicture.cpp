@@ -78,7 +78,7 @@ struct Drawing {
 
 }  // namespace
 
-std::string PngPicture(std::string_view ansi) {
+std::string PngPicture(std::string_view ansi, int columns) {
   std::vector<std::uint8_t> text(ansi.begin(), ansi.end());
   text.resize(ansi.size() + ReadSlack, 0);
   const Ansilove* library = LoadAnsilove();
@@ -89,10 +89,11 @@ std::string PngPicture(std::string_view ansi) {
   drawing.context.buffer = text.data();
   drawing.context.length = ansi.size();
   // The command's defaults, set here rather than trusted to ansilove_init:
-  // its "80x25" font, 8-pixel columns, 80 of them, no iCE colours.
+  // its "80x25" font, 8-pixel columns, 80 of them unless the menu is wider,
+  // no iCE colours.
   drawing.options.font = ANSILOVE_FONT_CP437;
   drawing.options.bits = 8;
-  drawing.options.columns = ScreenColumns;
+  drawing.options.columns = static_cast<std::int16_t>(columns);
   drawing.options.icecolors = false;
   if (library->ansi(&drawing.context, &drawing.options) != 0 || drawing.context.png.buffer == nullptr)
     Fail(drawing.context.error == ANSILOVE_MEMORY_ERROR ? OutOfMemory : PlatformRefused);
@@ -104,6 +105,8 @@ std::string PictureLibraryRefusal() { return loaderRefusal; }
 
 const char* PictureLibraryPackage() { return LF_ANSILOVE_PACKAGE; }
 
-std::string PngMenuPicture(const Menu& menu) { return PngPicture(AnsiMenuText(menu)); }
+std::string PngMenuPicture(const Menu& menu) {
+  return PngPicture(AnsiMenuText(menu), ShapeOf(menu.options.look).width);
+}
 
 }  // namespace lf

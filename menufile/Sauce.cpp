@@ -54,17 +54,17 @@ std::string FieldText(std::string_view record, FieldPlace place) {
   return std::string(text);
 }
 
-// The rows `menu` takes as a renderer draws it, 80 columns wide: up to the
+// The rows `menu` takes as a renderer draws it, `columns` wide: up to the
 // last row a character lands on, not the line ends (the ANSI menu's last
 // lines hold only escape sequences, and its CR LF count is a row more than
-// the picture).  A line feed starts the next row, a character past the 80th
+// the picture).  A line feed starts the next row, a character past the last
 // column wraps to it, a carriage return stays on the row, a tab moves 8
 // columns; an ESC [ sequence draws nothing, and of those the menu writers
 // send only CUF (C) and CUB (D) move the cursor, along its row.
-std::size_t RowsDrawn(std::string_view menu) {
+std::size_t RowsDrawn(std::string_view menu, std::size_t columns) {
   std::size_t row = 0, column = 0, rows = 0;
   for (std::size_t at = 0; at < menu.size(); ++at) {
-    if (column >= ScreenColumns) ++row, column = 0;
+    if (column >= columns) ++row, column = 0;
     const char byte = menu[at];
     if (byte == '\n') {
       ++row, column = 0;
@@ -77,7 +77,7 @@ std::size_t RowsDrawn(std::string_view menu) {
       std::size_t count = 0;
       std::from_chars(menu.data() + at + 2, menu.data() + final, count);
       if (count == 0) count = 1;
-      if (menu[final] == 'C') column = std::min<std::size_t>(column + count, ScreenColumns);
+      if (menu[final] == 'C') column = std::min<std::size_t>(column + count, columns);
       if (menu[final] == 'D') column = count > column ? 0 : column - count;
       at = final;
     } else if (byte == '\x1a') {
@@ -125,7 +125,7 @@ bool IsSauceDate(std::string_view text) {
 
 }  // namespace
 
-std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType) {
+std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType, int columns) {
   std::string record(SauceRecordSize, '\0');
   PutText(record, {0, SauceId.size()}, SauceId, '\0');
   PutText(record, TitlePlace, fields.title, ' ');
@@ -135,14 +135,14 @@ std::string SauceTrailer(const SauceFields& fields, std::string_view menu, Sauce
   PutNumber(record, FileSizePlace, static_cast<std::uint32_t>(menu.size()));
   PutNumber(record, DataTypePlace, CharacterData);
   PutNumber(record, FileTypePlace, static_cast<std::uint32_t>(fileType));
-  PutNumber(record, TInfo1Place, ScreenColumns);
-  PutNumber(record, TInfo2Place, static_cast<std::uint32_t>(RowsDrawn(menu)));
+  PutNumber(record, TInfo1Place, static_cast<std::uint32_t>(columns));
+  PutNumber(record, TInfo2Place, static_cast<std::uint32_t>(RowsDrawn(menu, static_cast<std::size_t>(columns))));
   PutText(record, TInfoSPlace, FontName, '\0');
   return EndOfFileByte + record;
 }
 
-void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType) {
-  if (fields) file += SauceTrailer(*fields, file, fileType);
+void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType, int columns) {
+  if (fields) file += SauceTrailer(*fields, file, fileType, columns);
 }
 
 // The record is found by its ID 128 bytes from the end; a comment block is

@@ -42,7 +42,7 @@ const CommandLine CommandLines[] = {
   // name               arguments                 status  standard output              whole  error line
   { "Version",          {"--version"},            0,      "Lanternforge V.1.00\n",     true,  false },
   { "Help",             {"--help"},               0,      "Usage: lanternforge",       false, false },
-  { "UnknownOption",    {"--colour"},             2,      "",                          true,  true  },
+  { "UnknownOption",    {"--color"},             2,      "",                          true,  true  },
   { "UnknownWord",      {"menu.asc"},             2,      "",                          true,  true  },
   { "EmptyArgument",    {""},                     2,      "",                          true,  true  },
   { "ExtraArgument",    {"--version", "extra"},   2,      "",                          true,  true  },
@@ -102,7 +102,7 @@ const CommandLineInATerminal CommandLinesInATerminal[] = {
   // name             arguments           status  first line
   { "Version",        {"--version"},      0,      "Lanternforge V.1.00"                                                     },
   { "Help",           {"--help"},         0,      "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal" },
-  { "UnknownOption",  {"--colour"},       2,      "lanternforge: unknown argument '--colour' (try --help)"                  },
+  { "UnknownOption",  {"--color"},       2,      "lanternforge: unknown argument '--color' (try --help)"                  },
   { "HelpAndAWord",   {"--help", "x"},    2,      "lanternforge: unknown argument 'x' (try --help)"                         },
   // What a line quotes of an argument, or of a name given in one, shows its
   // control bytes as ?: a title set (ESC ] 2 ; x BEL), a screen cleared by

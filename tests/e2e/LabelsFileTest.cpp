@@ -313,7 +313,7 @@ const BadInput BadInputs[] = {
   { "FileNeverEnds",      {"--labels", "/dev/zero"},                       nullptr,                "/dev/zero: more than 1 MiB"     },
   { "FileIsADirectory",   {"--labels", "."},                               nullptr,                "cannot read .: Is a directory"  },
   { "NoCp437Character",   {"--labels", "labels.txt"},                      "a\nb\xE2\x82\xAC\n",   "labels.txt:2:2: "               },
-  { "UnknownOption",      {"--labels", "labels.txt", "--colour"},          "a\n",                  "'--colour'"                     },
+  { "UnknownOption",      {"--labels", "labels.txt", "--color"},           "a\n",                  "'--color'"                      },
   { "UnknownShortOption", {"-x", "--labels", "labels.txt"},                "a\n",                  "'-x'"                           },
   { "StrayArgument",      {"--labels", "labels.txt", "menu.asc"},          "a\n",                  "'menu.asc'"                     },
   { "LabelsWithoutFile",  {"--labels"},                                    nullptr,                "'--labels' needs an argument"   },

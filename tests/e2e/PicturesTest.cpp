@@ -281,3 +281,58 @@ TEST(Pictures, ThePageShowsTheMenuInABrowser) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// A styled menu's page: the key's glyph cells in the key's colour, the
+// label's and the brackets' in the label's, on the panel, as Chromium draws
+// them.  readable: white frame, light grey panel, black labels, blue keys.
+TEST(Pictures, ThePageShowsTheKeysInAColourOfTheirOwn) {
+  TempDir dir;
+  PutLabels(dir.path, {"Messages", "Files"});
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--keys", "M,F", "--colours", "readable", "--html", "menu.html"},
+                    dir.path)
+                .status,
+            0);
+  const Pixels shot = Screenshot(dir.path / "MENU.HTML", dir.path);
+  ASSERT_FALSE(shot.rgb.empty()) << "no screenshot";
+  constexpr std::uint32_t Black = 0x000000, Grey = 0xAAAAAA, Blue = 0x0000AA, White = 0xFFFFFF;
+  constexpr int Width = 8, Height = 16;
+  auto colours = [&](int row, int column) {
+    std::vector<std::uint32_t> seen;
+    for (int y = (row - 1) * Height; y < row * Height; ++y)
+      for (int x = (column - 1) * Width; x < column * Width; ++x)
+        if (std::find(seen.begin(), seen.end(), shot.at(x, y)) == seen.end()) seen.push_back(shot.at(x, y));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  using Colours = std::vector<std::uint32_t>;
+  // Row 4 of the screen: "[M] Messages" with the label from column 13, so
+  // "[" in 9, "M" in 10, "]" in 11.
+  EXPECT_EQ(colours(2, 4), (Colours{Black, White})) << "the frame's corner";
+  EXPECT_EQ(colours(4, 10), (Colours{Blue, Grey})) << "the key M";
+  EXPECT_EQ(colours(4, 9), (Colours{Black, Grey})) << "the bracket before it";
+  EXPECT_EQ(colours(4, 13), (Colours{Black, Grey})) << "the M of Messages";
+  EXPECT_NE(colours(4, 10), colours(4, 13)) << "the key's colour is the label's";
+}
+
+// A 132-column menu's picture is 132 columns of 8 pixels wide, and its
+// SAUCE record says 132 columns.
+TEST(Pictures, A132ColumnMenuIsDrawn1056PixelsWide) {
+  TempDir dir;
+  PutLabels(dir.path, {"Messages", "Files", "Doors", "Chat"});
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--width", "132", "--sauce", "--png", "menu.png"}, dir.path).status, 0);
+  const Pixels picture = DecodePng(ReadFile(dir.path / "MENU.PNG"));
+  EXPECT_EQ(picture.width, 1056);
+  for (const char* menu : {"MENU.ASC", "MENU.ANS"}) {
+    const std::string file = ReadFile(dir.path / menu);
+    ASSERT_GT(file.size(), 128u);
+    const std::string record = file.substr(file.size() - 128);
+    EXPECT_EQ(record.substr(0, 5), "SAUCE");
+    EXPECT_EQ(static_cast<unsigned char>(record[96]) + 256 * static_cast<unsigned char>(record[97]), 132) << menu;
+  }
+}
+
+}  // namespace
+}  // namespace lf::test
