@@ -209,7 +209,8 @@ TEST(HtmlPage, HoldsTheCellsTheTerminalShows) {
     const std::vector<Cell> cells = PageCells(HtmlPage(art, ""), rows);
     ASSERT_EQ(rows, picture.rows);
     for (std::size_t i = 0; i < cells.size(); ++i)
-      EXPECT_EQ(Seen(cells[i]), Seen(picture.cells[i])) << "row " << i / 80 + 1 << " column " << i % 80 + 1;
+      EXPECT_EQ(Seen(cells[i]), Seen(picture.at(static_cast<int>(i / 80) + 1, static_cast<int>(i % 80) + 1)))
+          << "row " << i / 80 + 1 << " column " << i % 80 + 1;
   }
 }
 
