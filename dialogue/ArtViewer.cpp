@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 
 #include "console/Failure.h"
@@ -81,27 +82,78 @@ void ViewArt(const ArtPicture& picture, int& top, Terminal& terminal, Keyboard& 
   AnswerKeys(picture, top, terminal, keyboard);
 }
 
-int ViewArtFile(ArtDrawing& drawing, int& top, Terminal& terminal, Keyboard& keyboard, const ArtPieces& pieces) {
-  top = 1;
-  std::string piece;
-  while (WantsMore(drawing)) {
-    if (const int error = pieces(piece); error != 0) return error;
-    if (piece.empty()) break;
-    DrawArtPiece(drawing, piece);
-    SettleArt(drawing);
-    terminal.present(ArtWindow(drawing.picture, top), CursorState{});
-    for (std::string key = keyboard.takeKey(); !key.empty(); key = keyboard.takeKey()) {
-      if (EndsView(key)) return 0;
-      if (const int moved = ViewTop(drawing.picture, top, key); moved != top) {
-        top = moved;
-        terminal.present(ArtWindow(drawing.picture, top), CursorState{});
+namespace {
+
+// The file as far as the view needs it, as less reads: the rows a window
+// shows are final once the terminal's screen has scrolled below them, since
+// the art can reach no row above its screen; nothing further is read until a
+// key moves the view on.
+struct ArtReading {
+  ArtDrawing& drawing;
+  const ArtPieces& pieces;
+  Terminal& terminal;
+  Keyboard& keyboard;
+  std::deque<std::string> typed;  // keys taken while reading, answered after it
+  bool endTyped = false;          // one of them ends the view: no more is read
+  bool fileEnded = false;
+  int error = 0;
+
+  // Draws pieces until row `row` can change no more, showing the view from
+  // `top` after each and taking the keys typed meanwhile.  Whether any was
+  // drawn.
+  bool readUpTo(int row, int top) {
+    bool drawn = false;
+    std::string piece;
+    while (!endTyped && error == 0 && !fileEnded && WantsMore(drawing) && drawing.picture.screenTop <= row) {
+      if ((error = pieces(piece)) != 0) break;
+      if (piece.empty()) {
+        fileEnded = true;
+        break;
+      }
+      DrawArtPiece(drawing, piece);
+      SettleArt(drawing);
+      terminal.present(ArtWindow(drawing.picture, top), CursorState{});
+      drawn = true;
+      for (std::string key = keyboard.takeKey(); !key.empty() && !endTyped; key = keyboard.takeKey()) {
+        endTyped = EndsView(key);
+        typed.push_back(std::move(key));
       }
     }
+    return drawn;
   }
-  SettleArt(drawing);
-  terminal.present(ArtWindow(drawing.picture, top), CursorState{});
-  AnswerKeys(drawing.picture, top, terminal, keyboard);
-  return 0;
+};
+
+}  // namespace
+
+int ViewArtFile(ArtDrawing& drawing, int& top, Terminal& terminal, Keyboard& keyboard, const ArtPieces& pieces) {
+  top = 1;
+  ArtReading reading{drawing, pieces, terminal, keyboard, {}};
+  reading.readUpTo(ScreenRows, top);
+  bool shown = false;
+  for (;;) {
+    if (reading.error != 0) return reading.error;
+    if (!shown) {
+      SettleArt(drawing);
+      terminal.present(ArtWindow(drawing.picture, top), CursorState{});
+      shown = true;
+    }
+    std::string key;
+    if (!reading.typed.empty()) {
+      key = std::move(reading.typed.front());
+      reading.typed.pop_front();
+    } else if (key = keyboard.takeKey(); key.empty()) {
+      keyboard.waitForKey(std::chrono::steady_clock::now() + std::chrono::hours(24));
+      continue;
+    }
+    if (EndsView(key)) return 0;
+    // End needs the whole art; any other move at most a page beyond the view.
+    const int needed = key == EndKey ? MaxArtRows + 1 : top + PageStep + 2 * ScreenRows;
+    shown = !reading.readUpTo(needed, top);
+    if (const int moved = ViewTop(drawing.picture, top, key); moved != top) {
+      top = moved;
+      shown = false;
+    }
+  }
 }
 
 int ShowArtFile(Wait& wait, const std::string& path) {
@@ -124,6 +176,9 @@ int ShowArtFile(Wait& wait, const std::string& path) {
     return SayError(refusal, UsageStatus);
   try {
     ArtDrawing drawing;
+    // Room for the tallest picture, taken from the system only as rows are
+    // drawn: growing it would hold the old cells and the new at once.
+    drawing.picture.cells.reserve(static_cast<std::size_t>(MaxArtRows) * ScreenColumns);
     // The first piece was read before the terminal was taken; the rest are
     // read while the art is in view.
     bool firstTaken = false;

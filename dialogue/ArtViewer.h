@@ -33,11 +33,13 @@ void ViewArt(const ArtPicture& picture, int& top, Terminal& terminal, Keyboard& 
 // the file), or the errno of a failed read.
 using ArtPieces = std::function<int(std::string& piece)>;
 
-// Shows the art of a file while it is read from `pieces`: after each piece
-// the view (from the top row) as far as it is drawn, and the keys typed
-// meanwhile answered; once the file is read, or the drawing needs no more of
-// it, as ViewArt.  A key that ends the view ends the reading too.  The errno
-// of a failed read (the view then ends at once), else 0.
+// Shows the art of a file while it is read from `pieces`, from its top row,
+// and moves as the keys say until one ends it.  The file is read only as far
+// as the view needs: until the rows in view can change no more, a page
+// beyond them for a move, the whole of it for End; after each piece the view
+// is shown as far as it is drawn, and the keys typed meanwhile are answered
+// in turn once the reading stops.  A key that ends the view ends the reading
+// too.  The errno of a failed read (the view then ends at once), else 0.
 int ViewArtFile(ArtDrawing& drawing, int& top, Terminal& terminal, Keyboard& keyboard, const ArtPieces& pieces);
 
 // The mode: opens `path` and reads its first piece (unreadable: one line,

@@ -85,8 +85,9 @@ TEST(ArtViewer, StartsAtTheTopAndShowsEachMove) {
 }
 
 // Art read a piece at a time, 30 lines a piece: the top screen is shown
-// after the first piece, before the rest is read; keys typed meanwhile move
-// the view, and one that ends it ends the reading.
+// after the first piece, and the file is read only as far as the view needs;
+// keys typed meanwhile move the view in turn, and one that ends it ends the
+// reading.
 TEST(ArtViewer, ShowsTheTopBeforeTheFileIsRead) {
   struct Case {
     const char* name;
@@ -99,7 +100,8 @@ TEST(ArtViewer, ShowsTheTopBeforeTheFileIsRead) {
       {"q at once", {"q"}, 1, 1, "line 1"},
       {"Down twice, then q", {Down, Down, "q"}, 1, 3, "line 3"},
       {"End of what is read so far", {End, "q"}, 1, 7, "line 7"},
-      {"no key: the whole file", {}, 3, 1, "line 1"},
+      {"no key: the top screen's rows final", {}, 2, 1, "line 1"},
+      {"End reads the whole file", {End}, 3, 67, "line 67"},
   };
   std::vector<std::string> pieces;
   for (int piece = 0; piece < 3; ++piece) {
@@ -132,7 +134,7 @@ TEST(ArtViewer, ShowsTheTopBeforeTheFileIsRead) {
         return 0;
       });
     } catch (const Stop&) {
-      EXPECT_TRUE(c.keys.empty()) << "the script of keys ran out";
+      EXPECT_TRUE(c.keys.empty() || c.keys.back() != "q") << "the script of keys ran out";
       error = 0;
     }
     EXPECT_EQ(error, 0);
