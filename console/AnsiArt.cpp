@@ -102,6 +102,7 @@ struct BbsTerminal {
   void lineFeed() {
     d.column = 1;
     if (d.row == screenBottom() && d.row < MaxArtRows) {
+      d.screenBlank = false;    // a row of no erase comes in
       fill(picture.screenTop);  // the row leaves the screen: no erase reaches it again
       ++picture.screenTop;
     }
@@ -110,6 +111,7 @@ struct BbsTerminal {
   }
 
   void put(std::uint8_t character) {
+    d.screenBlank = false;
     ensureRows(d.row);
     fill(d.row);
     const Ink i = ink();
@@ -128,7 +130,12 @@ struct BbsTerminal {
     const Ink i = ink();
     const ArtCell blank{' ', static_cast<std::uint8_t>(7 | i.background << 4)};
     const std::uint32_t rgb = i.backgroundRgb;
+    if (d.screenBlank && blank == d.screenBlankCell && rgb == d.screenBlankRgb) return;  // erased already
+    d.screenBlank = false;
     if (i.background != 0 || rgb != 0) ensureRows(toRow);
+    if (fromRow == picture.screenTop && fromColumn == 1 && toRow == screenBottom() && toColumn == ScreenColumns &&
+        toRow <= picture.rows)
+      d.screenBlank = true, d.screenBlankCell = blank, d.screenBlankRgb = rgb;
     if (toRow > picture.rows) toRow = picture.rows, toColumn = ScreenColumns;
     for (int r = fromRow; r <= toRow; ++r) {
       const int first = r == fromRow ? fromColumn : 1;

@@ -93,6 +93,11 @@ struct ArtDrawing {
   std::array<int, ScreenRows> blankRow{};
   std::array<ArtCell, ScreenRows> blankCell{};
   std::array<std::uint32_t, ScreenRows> blankRgb{};
+  // Every row of the screen blank in one colour since an erase of it all,
+  // so that an erase in that colour again has nothing to do.
+  bool screenBlank = false;
+  ArtCell screenBlankCell{};
+  std::uint32_t screenBlankRgb = 0;
 };
 
 // Draws `piece`, the next bytes of the file, into `drawing`.
