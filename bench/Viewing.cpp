@@ -63,7 +63,7 @@ long ShowBytes(const std::string& program, const std::filesystem::path& dir, con
 
 constexpr double TimeTarget = 1.2;    // to the first screen, against less's
 constexpr double MemoryTarget = 2.0;  // peak resident memory, against less's
-constexpr int Runs = 5;
+constexpr int Runs = 21;
 
 // Art as a drawing program leaves it: rows of 79 cells of shaded blocks, the
 // colour changing every four cells, each row numbered in plain grey at its

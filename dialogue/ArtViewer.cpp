@@ -40,6 +40,9 @@ constexpr int PageStep = ScreenRows - 1;  // a page keeps one row of the last in
 // A piece of the file: small enough that drawing it takes a few milliseconds
 // at worst, large enough that the reads cost little.
 constexpr std::size_t PieceSize = 64 * 1024;
+// The first is smaller: a screen of even heavy art is a few kilobytes, and
+// it is drawn before anything is shown.
+constexpr std::size_t FirstPieceSize = 16 * 1024;
 
 // Answers keys until one ends the view, presenting each move.
 void AnswerKeys(const ArtPicture& picture, int& top, Terminal& terminal, Keyboard& keyboard) {
@@ -160,7 +163,7 @@ int ShowArtFile(Wait& wait, const std::string& path) {
   // "-" is a file of that name here: standard input is the terminal.  A FIFO
   // without a writer is waited for, as cat waits; a stop ends the wait.
   FilePieces file;
-  std::string first(PieceSize, '\0');
+  std::string first(FirstPieceSize, '\0');
   int error = OpenFilePieces(path == "-" ? "./-" : path, file);
   try {
     if (error == 0) {
