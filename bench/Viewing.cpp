@@ -2,13 +2,15 @@
 // in an 80 x 25 pseudo-terminal, against the size of the menu's --utf8 copy,
 // which is what `cat` of it would send; and, for 1 MB and 16 MiB of art, the
 // time to the first screen and the peak memory against `less -R` of the
-// art's UTF-8 copy, side by side in turn.  The figures go in
+// art's UTF-8 copy, side by side in turn; and how soon a signal ends --show
+// of a storm of erases.  The figures go in
 // docs/performance.md; the exit status is 1 when one misses its target or a
 // run failed.
 //
 // Usage: bench_Viewing [program]; the program measured is LF_BINARY unless
 // another build of it is named.
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +178,84 @@ bool LargeArtFigures(const std::string& program, const std::filesystem::path& di
   return time <= TimeTarget && memory <= MemoryTarget;
 }
 
+// ---- a stop during a storm of erases ----------------------------------------
+
+constexpr double StopTargetMs = 100;
+constexpr int StopRuns = 5;
+
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+  return false;
+}
+
+// Starts --show of STORM.ANS, sends `signal` at its first output (while it
+// reads and draws the storm), and times the signal to the
+// end of its waitpid, reading its output meanwhile; -1 when it did not end
+// with `status`.
+double StopDuringStorm(const std::string& program, const std::filesystem::path& dir, int signal, int status) {
+  const char* environment[] = {"TERM=xterm-256color", "LANG=C.UTF-8", nullptr};
+  std::string words[] = {program, "--show", "STORM.ANS"};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
+  int master = -1;
+  const pid_t pid = lf::bench::StartInTerminal(argv, environment, dir, master);
+  if (pid < 0) return -1;
+  // The first frame comes after the first piece, and the rest of the storm
+  // (some 0.1 s of drawing) after it: the signal is sent at that frame.
+  char buffer[65536];
+  pollfd first{master, POLLIN, 0};
+  if (poll(&first, 1, PatienceMs) <= 0 || read(master, buffer, sizeof buffer) <= 0 || !Catches(pid, signal)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
+    return -1;
+  }
+  const auto sent = std::chrono::steady_clock::now();
+  kill(pid, signal);
+  int ended = 0;
+  for (;;) {
+    if (waitpid(pid, &ended, WNOHANG) == pid) break;
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 1) > 0 && read(master, buffer, sizeof buffer) < 0) {
+      waitpid(pid, &ended, 0);
+      break;
+    }
+  }
+  const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+  close(master);
+  return WIFEXITED(ended) && WEXITSTATUS(ended) == status ? took : -1;
+}
+
+// The worst of StopRuns stops of each kind during a 16 MiB storm.
+bool StopFigures(const std::string& program, const std::filesystem::path& dir) {
+  std::string storm = "\x1B[41m\x1B[2J";
+  while (storm.size() + 3 <= 16u * 1024 * 1024) storm += "\x1B[J";
+  std::ofstream(dir / "STORM.ANS", std::ios::binary) << storm;
+  bool met = true;
+  const struct {
+    const char* name;
+    int signal, status;
+  } stops[] = {{"SIGTERM", SIGTERM, 143}, {"SIGINT", SIGINT, 130}, {"SIGHUP", SIGHUP, 129}};
+  for (const auto& stop : stops) {
+    double worst = 0;
+    for (int run = 0; run < StopRuns; ++run) {
+      const double took = StopDuringStorm(program, dir, stop.signal, stop.status);
+      if (took < 0) {
+        std::fprintf(stderr, "bench: --show did not end with %d on %s\n", stop.status, stop.name);
+        return false;
+      }
+      worst = std::max(worst, took);
+    }
+    char figure[80], measured[80];
+    std::snprintf(figure, sizeof figure, "%s to exit, 16 MiB storm of erases", stop.name);
+    std::snprintf(measured, sizeof measured, "%.1f ms (worst of %d)", worst, StopRuns);
+    std::printf("%-45s%-35s%-15s< %.0f ms     %s\n", figure, measured, "-", StopTargetMs, worst < StopTargetMs ? "yes" : "no");
+    met = met && worst < StopTargetMs;
+  }
+  return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +295,7 @@ int main(int argc, char** argv) {
     met = LargeArtFigures(program, dir, 1000 * 1000, "1 MB") && met;
     met = LargeArtFigures(program, dir, 16 * 1024 * 1024, "16 MiB") && met;
   }
+  met = StopFigures(program, dir) && met;
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return met ? EXIT_SUCCESS : EXIT_FAILURE;
