@@ -94,8 +94,11 @@ bool Stuck(const TerminalState& s);
 bool WillRead(const TerminalState& s);
 // Everything the keyboard calls look after before they answer: the input, the
 // stops, a suspension, a resize and the bell.  Throws Stop when the run is to
-// end.
-void Service(TerminalState& s);
+// end.  `asking`: whether the caller is after a key (a key wait, a take), so
+// that a Ctrl-C waits for the keys typed before it, or in a wait that takes
+// none.
+enum class Asking { Key, NoKey };
+void Service(TerminalState& s, Asking asking);
 // Sleeps in the kernel until the keyboard (while it is read) or the self-pipe
 // has something, or the steady clock reaches `until`.
 void Sleep(TerminalState& s, SteadyTime until);
