@@ -4,10 +4,16 @@
 // answering each key with one byte (the key itself).  Ctrl-C or the end of
 // input ends it.  It is built on its own, with nothing of the project linked
 // in, so its start, memory and key latency are the machine's, not ours.
+//
+// With --blink it also blinks the underscore as the opening screen does:
+// once a second, on the second of the wall clock, one toggle written, the
+// one sleep in between; the floor of the idle figures.
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "dialogue/ExitStatus.h"  // a table of constants: nothing linked
@@ -29,7 +35,16 @@ bool WriteAll(const std::string& bytes) {
 
 }  // namespace
 
-int main() {
+// The milliseconds to the next second of the wall clock.
+int ToNextSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>((1000000000L - now.tv_nsec) / 1000000L) + 1;
+}
+
+int main(int argc, char** argv) {
+  const bool blink = argc > 1 && std::strcmp(argv[1], "--blink") == 0;
+  bool shown = true;
   termios found{};
   if (tcgetattr(STDIN_FILENO, &found) != 0) return lf::UsageStatus;  // as the program without a terminal
   termios raw = found;
@@ -39,7 +54,13 @@ int main() {
   bool going = WriteAll("\x1b[H\x1b[2JPress any key..._");
   while (going) {
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0) continue;  // interrupted by a signal
+    const int got = poll(&ready, 1, blink ? ToNextSecond() : -1);
+    if (got < 0) continue;  // interrupted by a signal
+    if (got == 0) {
+      shown = !shown;
+      going = WriteAll(shown ? "\b_" : "\b ");
+      continue;
+    }
     char key = 0;
     going = read(STDIN_FILENO, &key, 1) == 1 && key != CtrlC && WriteAll(std::string(1, key));
   }

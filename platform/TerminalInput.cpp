@@ -38,6 +38,7 @@ constexpr char CtrlCByte = 3;
 // save for a Ctrl-C in it, and the first drop of a flood rings the bell.
 void ReadInput(TerminalState& s) {
   char bytes[ReadChunk];
+  if (std::chrono::steady_clock::now() - s.quietAt < QuietLookLasts) return;
   while (WillRead(s) && !StopPending(s)) {
     pollfd ready[1] = {{s.in, POLLIN, 0}};
     if (s.wait.sleep(ready, std::chrono::steady_clock::now()) <= 0) return;
@@ -105,9 +106,11 @@ void Service(TerminalState& s, Asking asking) {
   if (s.bellsDue.load() != 0) RingBell(s);
 }
 
+// A sleep that ends with nothing to read (the deadline, the self-pipe, a
+// signal let in) is itself the look at the keyboard for QuietLookLasts.
 void Sleep(TerminalState& s, SteadyTime until) {
   pollfd keyboard[1] = {{WillRead(s) ? s.in : -1, POLLIN, 0}};  // a descriptor of -1 is passed over
-  s.wait.sleep(keyboard, until);
+  if (s.wait.sleep(keyboard, until) == 0 && keyboard[0].fd >= 0) s.quietAt = std::chrono::steady_clock::now();
 }
 
 int ServeKeyboard(void* terminalState) {

@@ -41,6 +41,7 @@ struct ScriptedFiles : FileSystem {
     calls.push_back("close " + std::to_string(handle));
     return closeAnswer;
   }
+  int settle() override { return 0; }
   bool isDirectory(const std::string& path) override {
     calls.push_back("directory? " + path);
     return path == "ARCHIVE";
