@@ -145,10 +145,11 @@ Wait::Wait(Signals signals) {
   action = {};
   action.sa_handler = OnSignal;
   action.sa_mask = blocked;
+  // One call a signal: installed, and put back where it was found ignored.
   foundActions_.assign(numbers.size(), {});
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    sigaction(numbers[i], nullptr, &foundActions_[i]);
-    if (foundActions_[i].sa_handler != SIG_IGN) sigaction(numbers[i], &action, nullptr);
+    sigaction(numbers[i], &action, &foundActions_[i]);
+    if (foundActions_[i].sa_handler == SIG_IGN) sigaction(numbers[i], &foundActions_[i], nullptr);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -158,14 +159,16 @@ Wait::Wait(Signals signals) {
 
 Wait::~Wait() {
   if (!handled_) return;
-  // Ignoring a signal drops it where it is pending; then the actions and the
-  // mask as found.
+  // Ignoring a signal drops it where it is pending (so only those pending
+  // are ignored first); then the actions and the mask as found.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
+  sigset_t pending;
+  if (sigpending(&pending) != 0) sigfillset(&pending);
   const std::vector<int> numbers = HandledNumbers();
   for (std::size_t i = 0; i < numbers.size() && i < foundActions_.size(); ++i) {
-    sigaction(numbers[i], &ignore, nullptr);
+    if (sigismember(&pending, numbers[i]) == 1) sigaction(numbers[i], &ignore, nullptr);
     sigaction(numbers[i], &foundActions_[i], nullptr);
   }
   sigaction(SIGPIPE, &foundPipeAction_, nullptr);
