@@ -541,9 +541,36 @@ double StopWithTonesQueued() {
   return TimeToExit(child);
 }
 
+// A save with five seconds of bells still queued: 20 bells in the first
+// label, the rest typed plainly, then the two names; the time from the last
+// Enter to the reaped end, which the last tones' bound (1 s) holds, the rest
+// dropped.
+double SaveWithTonesQueued() {
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  Reach(child, Prompt::Label);
+  std::string keys = std::string(20, '\a') + std::string(Enter);
+  for (int label = 2; label <= 13; ++label) keys += "x" + std::string(Enter);
+  const std::size_t from = child.output.size();
+  Send(child, keys);
+  AwaitText(child, from, "Please Enter ASCII filename.");
+  Send(child, std::string(AsciiName) + std::string(Enter));
+  AwaitText(child, from, "Please Enter ANSI filename.");
+  const auto sent = Clock::now();
+  Send(child, std::string(AnsiName) + std::string(Enter));
+  while (ReadSome(child, Patience)) {
+  }
+  const int status = Reap(child);
+  if (status != lf::SavedStatus) {
+    std::fprintf(stderr, "bench: the save with tones queued ended with status %d\n", status);
+    ++missed;
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+}
+
 struct Stops {
   FloodFigure floods[3];
-  std::vector<double> flood, stalled, tones;
+  std::vector<double> flood, stalled, tones, saved;
 };
 
 Stops MeasureStops() {
@@ -554,6 +581,7 @@ Stops MeasureStops() {
     stops.flood.push_back(StopDuringAFlood());
     stops.stalled.push_back(StopWithAStalledReader());
     stops.tones.push_back(StopWithTonesQueued());
+    stops.saved.push_back(SaveWithTonesQueued());
   }
   return stops;
 }
@@ -613,6 +641,9 @@ void ReportStops(const Stops& stops) {
   Row("SIGTERM to exit, during a flood", Format("%.1f ms", flood), "-", "< 100 ms", flood < 100);
   Row("SIGTERM to exit, reader stalled", Format("%.1f ms", stalled), "-", "< 100 ms", stalled < 100);
   Row("SIGTERM to exit, 32 tones queued", Format("%.1f ms", tones), "-", "< 100 ms", tones < 100);
+  const double saved = Median(stops.saved);
+  Row("last Enter of a save to exit, 5 s of bells queued", Format("%.0f ms", saved), "1000 ms (bound)", "< 1500 ms",
+      saved < 1500);
 }
 
 
