@@ -3,6 +3,9 @@
 // the family TERM names.  See TerminalEnvironment.h.
 #include "platform/TerminalEnvironment.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -24,22 +27,25 @@ constexpr std::string_view CannotPlaceTheCursor[] = {
 };
 // clang-format on
 
-// The value of the first of LC_ALL, LC_CTYPE and LANG that is set, in lower
-// case and without - and _, so that ISO-8859-1 and iso88591 are one name.
-std::string CharacterLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string text;
-    for (const char* c = value; *c; ++c)
-      if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-    return text;
-  }
-  return "";
+// The character set of the locale that governs characters, as the C library
+// finds it from LC_ALL, LC_CTYPE and LANG (the first set and not empty): its
+// codeset in lower case and without - and _, so that ISO-8859-1 and iso88591
+// are one name.  A locale that is not installed is C, as the C library falls
+// back to, and so is one without a codeset the library knows.  The program's
+// own locale is left as it is: the question is asked of a locale object of
+// its own, not of setlocale(3), whose change would reach every thread.
+std::string CharacterSet() {
+  const locale_t named = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (named == static_cast<locale_t>(nullptr)) return "ansix3.41968";  // C's ASCII
+  std::string text;
+  for (const char* c = nl_langinfo_l(CODESET, named); *c; ++c)
+    if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+  freelocale(named);
+  return text;
 }
 
-// The character sets, as a locale's codeset names them, built on ISO 2022's
-// 8-bit layout: C1 controls in 0x80-0x9F.
+// The character sets, as the C library names a locale's codeset, built on
+// ISO 2022's 8-bit layout: C1 controls in 0x80-0x9F.
 constexpr std::string_view WithC1Controls[] = {"iso8859", "euc", "tis620"};
 
 }  // namespace
@@ -55,15 +61,10 @@ std::string TerminalRefusal(const char* term) {
   return "";
 }
 
-bool LocaleIsUtf8() { return CharacterLocale().find("utf8") != std::string::npos; }
+bool LocaleIsUtf8() { return CharacterSet() == "utf8"; }
 
-// The codeset is what stands between the dot and any @modifier
-// (de_DE.ISO-8859-15@euro); a locale that names none is not trusted with it.
 bool LocaleHasC1Controls() {
-  const std::string locale = CharacterLocale();
-  const std::size_t dot = locale.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+  const std::string codeset = CharacterSet();
   for (std::string_view charset : WithC1Controls)
     if (codeset.rfind(charset, 0) == 0) return true;
   return false;
