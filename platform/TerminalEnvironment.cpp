@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include <cctype>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -31,16 +32,21 @@ constexpr std::string_view CannotPlaceTheCursor[] = {
 // finds it from LC_ALL, LC_CTYPE and LANG (the first set and not empty): its
 // codeset in lower case and without - and _, so that ISO-8859-1 and iso88591
 // are one name.  A locale that is not installed is C, as the C library falls
-// back to, and so is one without a codeset the library knows.  The program's
-// own locale is left as it is: the question is asked of a locale object of
-// its own, not of setlocale(3), whose change would reach every thread.
+// back to.  The locale is set only for the question and put back at once, so
+// that the program goes on in the locale it ran in (C: no library call
+// changes its reading of a byte).  It is asked on the program thread; the
+// tone thread reads no locale.  newlocale(3) would spare the change but
+// keeps the path of LOCPATH allocated for good.
 std::string CharacterSet() {
-  const locale_t named = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (named == static_cast<locale_t>(nullptr)) return "ansix3.41968";  // C's ASCII
-  std::string text;
-  for (const char* c = nl_langinfo_l(CODESET, named); *c; ++c)
-    if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-  freelocale(named);
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string before = current != nullptr ? current : "C";
+  std::string text = "ansix3.41968";  // C's ASCII
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    text.clear();
+    for (const char* c = nl_langinfo(CODESET); *c; ++c)
+      if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+  }
+  setlocale(LC_CTYPE, before.c_str());
   return text;
 }
 
