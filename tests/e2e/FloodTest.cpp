@@ -139,8 +139,15 @@ const FloodedPrompt FloodedPrompts[] = {
     {"Label", AtALabel},
 };
 
-// What the sender types before the stop: many times the type-ahead's bound.
-constexpr std::size_t FloodBytes = 8u << 20;
+// What the sender types before the stop: many times the type-ahead's bound,
+// and more than the memory growth the test allows.  Under AddressSanitizer,
+// whose quarantine holds every freed block for a while, the memory grows with
+// what the program has taken whatever it keeps: there a quarter of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t FloodBytes = 3u << 20;
+#else
+constexpr std::size_t FloodBytes = 12u << 20;
+#endif
 
 class SigtermUnderAFlood : public ::testing::TestWithParam<FloodedPrompt> {};
 
