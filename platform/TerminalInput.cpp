@@ -81,7 +81,8 @@ bool CtrlCDue(const TerminalState& s, Asking asking) {
   if (s.ctrlCDropped) return true;
   if (!s.decoder.interrupted()) return false;
   if (s.decoder.keysBeforeInterrupt() == 0) return true;
-  return asking == Asking::NoKey && std::chrono::steady_clock::now() - std::max(s.lastTaken, s.decoder.interruptedAt()) >= DropAfter;
+  const SteadyTime since = std::max(s.lastTaken, s.decoder.interruptedAt());
+  return asking == Asking::NoKey && std::chrono::steady_clock::now() - since >= DropAfter;
 }
 
 bool Stuck(const TerminalState& s) { return std::chrono::steady_clock::now() - s.lastTaken >= DropAfter; }

@@ -369,7 +369,8 @@ TEST(ManyFailingRuns, AppendOneEntryEachToOneLog) {
   const fs::path logPath = dir.path / "ERROR.LOG";
   auto addressOfRun = [](int run) { return 100 * (run % 6 + 1); };
   std::string earlier;
-  while (earlier.size() + 3 * EntryPattern(76, 100).size() < LogBound) earlier += EarlierEntry(100 * (earlier.size() % 6 + 1));
+  while (earlier.size() + 3 * EntryPattern(76, 100).size() < LogBound)
+    earlier += EarlierEntry(100 * (earlier.size() % 6 + 1));
   PutFile(logPath, earlier);
   PutFile(dir.path / "LABELS.SAV", "");
   for (int n = 1; n < RescuesBefore; ++n) PutFile(dir.path / ("LABELS.SAV." + std::to_string(n)), "");
