@@ -4,7 +4,7 @@ BUILD      ?= build
 MAKEFLAGS  += --no-print-directory
 JOBS       ?= $(shell nproc)
 BUILD_DEPS  = g++ cmake make libansilove-dev
-TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc
+TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc locales
 # Developer builds (the tests, the benchmarks, CI) make every warning an error;
 # the program built for use (run, install, package) leaves warnings warnings,
 # so that a newer compiler's new warning never stops a user.

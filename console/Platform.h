@@ -126,6 +126,11 @@ struct FileSystem {
   }
   // Whether `path` names an existing directory.
   virtual bool isDirectory(const std::string& path) = 0;
+  // What `close` leaves to the end of a save: the new names of the files
+  // kept since the last settle made safe on the disk (their directories
+  // flushed, each once, however many files it holds).  Called once a save
+  // has closed its last file, before it is told saved.  0, or -errno.
+  virtual int settle() = 0;
 };
 
 }  // namespace lf

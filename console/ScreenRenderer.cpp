@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "console/Cp437.h"
 
@@ -267,16 +269,29 @@ struct Frame {
     }
   }
 
+  // Whether a row shows what the terminal shows: one comparison of its bytes,
+  // so that a frame of one changed cell (a blink, an echo) passes over the
+  // other rows at once.
+  bool rowShown(int row) const {
+    static_assert(std::has_unique_object_representations_v<Cell>);
+    return std::memcmp(&screen.at(row, 1), &state.shown.at(row, 1),
+                       sizeof(Cell) * static_cast<std::size_t>(g.shownColumns)) == 0;
+  }
+
   void drawChanges() {
     int changes = 0;
-    for (int row = 1; row <= g.shownRows; ++row)
+    for (int row = 1; row <= g.shownRows; ++row) {
+      if (rowShown(row)) continue;
       for (int column = 1; column <= g.shownColumns; ++column)
         if (!(screen.at(row, column) == state.shown.at(row, column))) ++changes;
+    }
     if (changes > RedrawChanges && options.backColourErase) return drawAll();
     if (changes > QuietChanges) hideCursor();
-    for (int row = 1; row <= g.shownRows; ++row)
+    for (int row = 1; row <= g.shownRows; ++row) {
+      if (rowShown(row)) continue;
       for (int column = 1; column <= g.shownColumns; ++column)
         if (!(screen.at(row, column) == state.shown.at(row, column))) draw(row, column);
+    }
   }
 
   void placeCursor(CursorState cursor) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -127,6 +128,23 @@ int RunWithoutTerminal(lf::Wait& wait, const lf::CommandLine& line) {
   }
 }
 
+// The line for a run ended by a signal whose end the shell would not
+// expect (SIGUSR1, SIGALRM, SIGXCPU, a real-time one...): the signal named,
+// so that a sysop learns what ended it.  SIGINT, SIGHUP, SIGQUIT and SIGTERM
+// say nothing: Ctrl-C, a hang-up and a kill are asked for by whoever sees
+// the end.  The status is the one it leaves, passed through.
+int SayStoppingSignal(int status) {
+  const int number = status - 128;
+  if (number <= 0 || number > SIGRTMAX) return status;
+  if (number == SIGINT || number == SIGHUP || number == SIGQUIT || number == SIGTERM) return status;
+  std::string name;
+  if (number >= SIGRTMIN) name = "SIGRTMIN+" + std::to_string(number - SIGRTMIN);
+  else if (const char* abbreviation = sigabbrev_np(number)) name = std::string("SIG") + abbreviation;
+  else return status;
+  lf::SayError("stopped by " + name + " (" + strsignal(number) + ")");
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,11 +161,11 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (line.mode == lf::RunMode::Labels || line.mode == lf::RunMode::Read) {
     lf::Wait wait;
-    return RunWithoutTerminal(wait, line);
+    return SayStoppingSignal(RunWithoutTerminal(wait, line));
   }
   if (line.mode == lf::RunMode::Show) {
     lf::Wait wait;
-    return lf::ShowArtFile(wait, line.artFile);
+    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile));
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
@@ -157,5 +175,5 @@ int main(int argc, char** argv) {
   if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
   lf::Wait wait;
-  return Run(line, wait, argv[0]);
+  return SayStoppingSignal(Run(line, wait, argv[0]));
 }

@@ -89,6 +89,7 @@ struct MemoryFiles : lf::FileSystem {
     return static_cast<long>(count);
   }
   int close(int) override { return 0; }
+  int settle() override { return 0; }
   bool isDirectory(const std::string&) override { return false; }
 };
 

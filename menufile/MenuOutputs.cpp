@@ -1,6 +1,7 @@
 // The menu made ready for the writers, and the save of every output.
 #include "menufile/MenuOutputs.h"
 
+#include <optional>
 #include <utility>
 
 namespace lf {
@@ -24,8 +25,10 @@ OutputNames DefaultOutputNames() {
 }
 
 // One file after the other, each complete and closed before the next is
-// begun: a failure on the second leaves the first whole.
+// begun: a failure on the second leaves the first whole.  Their new names
+// reach the disk together at the end, with one flush of each directory.
 void SaveMenu(TextFiles& files, const Menu& menu, const OutputNames& names, SaveProgress& progress) {
+  std::optional<std::size_t> last;
   for (std::size_t row = 0; row < OutputCount; ++row) {
     if (names[row].empty()) continue;
     const MenuOutput& output = MenuOutputTable[row];
@@ -35,7 +38,10 @@ void SaveMenu(TextFiles& files, const Menu& menu, const OutputNames& names, Save
     files.writeText(output.fileNumber, text);
     files.closeFile(output.fileNumber);
     progress.kept.push_back(row);
+    last = row;
   }
+  progress.writing = last;  // a failing flush names the last file kept
+  files.settle();
   progress.writing.reset();
 }
 

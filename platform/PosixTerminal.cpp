@@ -168,7 +168,7 @@ void PosixTerminal::present(const Screen& screen, CursorState cursor) {
 
 std::string PosixTerminal::takeKey() {
   TerminalState& s = *state_;
-  Service(s);
+  Service(s, Asking::Key);
   std::string key = s.decoder.takeKey();
   if (!key.empty()) s.lastTaken = std::chrono::steady_clock::now();
   return key;
@@ -177,7 +177,7 @@ std::string PosixTerminal::takeKey() {
 bool PosixTerminal::waitForKey(SteadyTime deadline) {
   TerminalState& s = *state_;
   for (;;) {
-    Service(s);
+    Service(s, Asking::Key);
     if (s.decoder.hasKey()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     SteadyTime until = deadline;

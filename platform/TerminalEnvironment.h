@@ -13,10 +13,10 @@ namespace lf {
 std::string TerminalRefusal(const char* term);
 
 // Whether the locale that governs characters (LC_ALL, else LC_CTYPE, else
-// LANG) names UTF-8.
+// LANG), as the C library finds it installed, is in UTF-8.
 bool LocaleIsUtf8();
 
-// Whether that locale names a character set of 8-bit bytes whose 0x80-0x9F
+// Whether that locale's character set is one of 8-bit bytes whose 0x80-0x9F
 // are the C1 controls (ISO 8859, EUC, TIS-620), so that a terminal using it
 // sends 0x9B as CSI and 0x9D as OSC.  In the others (code page 437 or 850,
 // KOI8, the Windows code pages, or none named, as in C) those bytes are

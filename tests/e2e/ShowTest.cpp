@@ -369,6 +369,7 @@ TEST(Show, TheKeysThatEndItAndTheStops) {
     const char* name;
     std::function<void(PtyProgram&)> act;
     pty::ExitStatus status;
+    std::string says = "";  // the line below the art, "" for none
   };
   const End ends[] = {
       {"Space", [](PtyProgram& p) { p.send(" "); }, pty::ExitStatus::exited(0)},
@@ -380,6 +381,16 @@ TEST(Show, TheKeysThatEndItAndTheStops) {
       {"SIGTERM", [](PtyProgram& p) { p.signal(SIGTERM); }, pty::ExitStatus::exited(143)},
       {"SIGQUIT", [](PtyProgram& p) { p.signal(SIGQUIT); }, pty::ExitStatus::exited(131)},
       {"SIGHUP", [](PtyProgram& p) { p.signal(SIGHUP); }, pty::ExitStatus::exited(129)},
+      {"SIGUSR1", [](PtyProgram& p) { p.signal(SIGUSR1); }, pty::ExitStatus::exited(138),
+       "lanternforge: stopped by SIGUSR1 (User defined signal 1)"},
+      {"SIGUSR2", [](PtyProgram& p) { p.signal(SIGUSR2); }, pty::ExitStatus::exited(140),
+       "lanternforge: stopped by SIGUSR2 (User defined signal 2)"},
+      {"SIGALRM", [](PtyProgram& p) { p.signal(SIGALRM); }, pty::ExitStatus::exited(142),
+       "lanternforge: stopped by SIGALRM (Alarm clock)"},
+      {"SIGPROF", [](PtyProgram& p) { p.signal(SIGPROF); }, pty::ExitStatus::exited(155),
+       "lanternforge: stopped by SIGPROF (Profiling timer expired)"},
+      {"SIGRTMIN+2", [](PtyProgram& p) { p.signal(SIGRTMIN + 2); }, pty::ExitStatus::exited(128 + SIGRTMIN + 2),
+       "lanternforge: stopped by SIGRTMIN+2 (Real-time signal 2)"},
   };
   for (const End& end : ends) {
     SCOPED_TRACE(end.name);
@@ -389,7 +400,10 @@ TEST(Show, TheKeysThatEndItAndTheStops) {
     EXPECT_EQ(program.waitExit(), end.status);
     EXPECT_TRUE(program.terminalRestored());
     EXPECT_EQ(program.rowText(1), "Hello") << "the art stays on the terminal";
-    EXPECT_EQ(program.cursor().row, 2) << "the shell's prompt below it";
+    if (!end.says.empty()) {
+      EXPECT_EQ(program.rowText(2), end.says) << program.screenDump();
+    }
+    EXPECT_EQ(program.cursor().row, end.says.empty() ? 2 : 3) << "the shell's prompt below it";
   }
 }
 

@@ -30,7 +30,7 @@ constexpr std::chrono::milliseconds ReaderPoll{20};
 constexpr std::chrono::milliseconds ConditionRetry{50};
 
 // Variables of the test's environment that reach the program too.
-constexpr const char* PassedThrough[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
+constexpr const char* PassedThrough[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LOCPATH"};
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
@@ -162,6 +162,10 @@ void PtyProgram::start(const PtyOptions& options) {
   std::vector<std::string> environment = options.environment;
   for (const char* name : PassedThrough)
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  // The locales the tests name, made in the build tree.
+  const bool namesLocPath = std::any_of(environment.begin(), environment.end(),
+                                        [](const std::string& e) { return e.starts_with("LOCPATH="); });
+  if (!namesLocPath) environment.push_back("LOCPATH=" LF_TEST_LOCALES);
   std::vector<char*> argv, envp;
   for (const std::string& a : options.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
