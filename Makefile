@@ -4,7 +4,7 @@ BUILD      ?= build
 MAKEFLAGS  += --no-print-directory
 JOBS       ?= $(shell nproc)
 BUILD_DEPS  = g++ cmake make libansilove-dev libtomlplusplus-dev
-TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc python3 nodejs npm
+TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc locales python3 nodejs npm
 # Developer builds (the tests, the benchmarks, CI) make every warning an error;
 # the program built for use (run, install, package) leaves warnings warnings,
 # so that a newer compiler's new warning never stops a user.
@@ -41,7 +41,7 @@ test-sanitize:
 # Every benchmark, each printing its figures; fails when any missed a target
 # or gave up.
 bench:
-	@tools/needs $(BUILD_DEPS) ansilove
+	@tools/needs $(BUILD_DEPS) ansilove less
 	@cmake -S . -B $(BUILD) $(DEV_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@failed=""; for b in $(BUILD)/bench/bench_*; do \

@@ -11,7 +11,8 @@
 // another build of it is named.
 //
 // The runs, one after the other:
-//   1. the idle run: the program at its opening screen's key wait for 10 s;
+//   1. the idle run: the program at its opening screen's key wait for 10 s,
+//      beside the floor blinking its underscore as the opening screen does;
 //   2. five pairs of runs, the floor's and the program's side by side: each
 //      timed from its start to its first complete screen, typed at in turn
 //      (a label typed and erased), and measured for memory; the program's
@@ -100,7 +101,7 @@ int missed = 0;
   std::exit(EXIT_FAILURE);
 }
 
-Child Start(const char* path) {
+Child Start(const char* path, const char* argument = nullptr) {
   Child child;
   winsize size{};
   size.ws_row = 25;
@@ -108,7 +109,7 @@ Child Start(const char* path) {
   child.started = Clock::now();
   child.pid = forkpty(&child.master, nullptr, nullptr, &size);
   if (child.pid == 0) {
-    char* argv[] = {const_cast<char*>(path), nullptr};
+    char* argv[] = {const_cast<char*>(path), const_cast<char*>(argument), nullptr};
     execve(path, argv, const_cast<char**>(Environment));
     _exit(127);
   }
@@ -241,12 +242,12 @@ struct Idle {
   std::string oneToggle;
 };
 
-// The program at the opening screen's key wait, untouched for `IdleWindow`.
-// Each burst of output in the window is one blink toggle.
-Idle MeasureIdle() {
-  Child child = Start(Program);
+// A child at its key wait, untouched for `IdleWindow`: each burst of output
+// in the window is one blink toggle.  Runs on a thread of its own, beside
+// the other idle child; the child was started and is ended by the caller.
+void WatchIdle(Child& child, Idle& idle) {
   AwaitText(child, 0, "_");
-  Idle idle;
+  AwaitQuiet(child);
   const long ticks = CpuTicks(child.pid);
   const long long nanoseconds = CpuNanoseconds(child.pid);
   const long long wakeUps = VoluntarySwitches(child.pid);
@@ -265,9 +266,23 @@ Idle MeasureIdle() {
   idle.ticks = CpuTicks(child.pid) - ticks;
   idle.nanoseconds = CpuNanoseconds(child.pid) - nanoseconds;
   idle.wakeUps = VoluntarySwitches(child.pid) - wakeUps;
-  kill(child.pid, SIGTERM);
-  Reap(child);
-  return idle;
+}
+
+// The program at the opening screen's key wait and the floor blinking its
+// underscore once a second (lf_floor --blink), side by side in the same
+// window.
+std::pair<Idle, Idle> MeasureIdle() {
+  Child program = Start(Program);
+  Child floor = Start(LF_FLOOR, "--blink");
+  Idle programIdle, floorIdle;
+  std::thread watching([&] { WatchIdle(floor, floorIdle); });
+  WatchIdle(program, programIdle);
+  watching.join();
+  kill(program.pid, SIGTERM);
+  Reap(program);
+  Send(floor, CtrlC);
+  Reap(floor);
+  return {programIdle, floorIdle};
 }
 
 struct Run {
@@ -526,9 +541,36 @@ double StopWithTonesQueued() {
   return TimeToExit(child);
 }
 
+// A save with five seconds of bells still queued: 20 bells in the first
+// label, the rest typed plainly, then the two names; the time from the last
+// Enter to the reaped end, which the last tones' bound (1 s) holds, the rest
+// dropped.
+double SaveWithTonesQueued() {
+  Child child = Start(Program);
+  AwaitText(child, 0, "_");
+  Reach(child, Prompt::Label);
+  std::string keys = std::string(20, '\a') + std::string(Enter);
+  for (int label = 2; label <= 13; ++label) keys += "x" + std::string(Enter);
+  const std::size_t from = child.output.size();
+  Send(child, keys);
+  AwaitText(child, from, "Please Enter ASCII filename.");
+  Send(child, std::string(AsciiName) + std::string(Enter));
+  AwaitText(child, from, "Please Enter ANSI filename.");
+  const auto sent = Clock::now();
+  Send(child, std::string(AnsiName) + std::string(Enter));
+  while (ReadSome(child, Patience)) {
+  }
+  const int status = Reap(child);
+  if (status != lf::SavedStatus) {
+    std::fprintf(stderr, "bench: the save with tones queued ended with status %d\n", status);
+    ++missed;
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+}
+
 struct Stops {
   FloodFigure floods[3];
-  std::vector<double> flood, stalled, tones;
+  std::vector<double> flood, stalled, tones, saved;
 };
 
 Stops MeasureStops() {
@@ -539,6 +581,7 @@ Stops MeasureStops() {
     stops.flood.push_back(StopDuringAFlood());
     stops.stalled.push_back(StopWithAStalledReader());
     stops.tones.push_back(StopWithTonesQueued());
+    stops.saved.push_back(SaveWithTonesQueued());
   }
   return stops;
 }
@@ -598,14 +641,20 @@ void ReportStops(const Stops& stops) {
   Row("SIGTERM to exit, during a flood", Format("%.1f ms", flood), "-", "< 100 ms", flood < 100);
   Row("SIGTERM to exit, reader stalled", Format("%.1f ms", stalled), "-", "< 100 ms", stalled < 100);
   Row("SIGTERM to exit, 32 tones queued", Format("%.1f ms", tones), "-", "< 100 ms", tones < 100);
+  const double saved = Median(stops.saved);
+  Row("last Enter of a save to exit, 5 s of bells queued", Format("%.0f ms", saved), "1000 ms (bound)", "< 1500 ms",
+      saved < 1500);
 }
 
 
-void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<Run>& programs, const Stops& stops) {
+void Report(const Idle& idle, const Idle& floorIdle, const std::vector<Run>& floors, const std::vector<Run>& programs,
+            const Stops& stops) {
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   const double cpuPercent = 100.0 * static_cast<double>(idle.ticks) / static_cast<double>(ticksPerSecond) / idle.seconds;
   const double exactPercent = 100.0 * static_cast<double>(idle.nanoseconds) / 1e9 / idle.seconds;
   const double wakeUps = static_cast<double>(idle.wakeUps) / idle.seconds;
+  const double floorPercent = 100.0 * static_cast<double>(floorIdle.nanoseconds) / 1e9 / floorIdle.seconds;
+  const double floorWakeUps = static_cast<double>(floorIdle.wakeUps) / floorIdle.seconds;
   const double toggle = Median(idle.toggleBytes);
   const double screen = MedianOfValues(programs, &Run::screenBytes);
   const double echo = MedianOfSamples(programs, &Run::echoBytes);
@@ -624,7 +673,11 @@ void Report(const Idle& idle, const std::vector<Run>& floors, const std::vector<
   // window, too coarse for a 0.05% target.
   Row("CPU over 10 s at a key wait", Format("%.4f%% (scheduler; %.0f ticks, %.3f%%)", exactPercent, double(idle.ticks), cpuPercent),
       "0", "< 0.05%", exactPercent < 0.05);
-  Row("wake-ups a second while waiting", Format("%.2f", wakeUps), "1 (blink)", "<= 1.1", wakeUps <= 1.1);
+  Row("idle CPU against the blinking floor",
+      Format("%.2fx (%.4f%%; floor %.4f%%)", exactPercent / floorPercent, exactPercent, floorPercent), "1x floor",
+      "<= 1.2x", exactPercent <= 1.2 * floorPercent);
+  Row("wake-ups a second while waiting", Format("%.2f (floor %.2f)", wakeUps, floorWakeUps), "1 (blink)", "<= 1.1",
+      wakeUps <= 1.1);
   Row("bytes for one blink toggle", Format("%.0f", toggle), "2 to 9", "<= 9", toggle <= 9);
   Row("bytes of the first complete opening screen", Format("%.0f", screen), "~860", "<= 1290", screen <= 1290);
   Row("bytes for one echoed character (label)", Format("%.0f", echo), "1", "<= 4", echo <= 4);
@@ -659,7 +712,7 @@ int main(int argc, char** argv) {
   std::printf("bench: measuring (about 90 s)...\n");
   std::fflush(stdout);
 
-  const Idle idle = MeasureIdle();
+  const auto [idle, floorIdle] = MeasureIdle();
   MeasurePair(true);  // unrecorded: neither is measured from a cold cache
   std::vector<Run> floors, programs;
   for (int run = 0; run < Runs; ++run) {
@@ -668,7 +721,7 @@ int main(int argc, char** argv) {
     programs.push_back(program);
   }
   const Stops stops = MeasureStops();
-  Report(idle, floors, programs, stops);
+  Report(idle, floorIdle, floors, programs, stops);
 
   if (chdir("/") == 0) std::filesystem::remove_all(WorkingDirectory);
   if (missed > 0) std::printf("\nbench: %d figure%s missed the target\n", missed, missed == 1 ? "" : "s");

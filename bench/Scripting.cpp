@@ -1,5 +1,7 @@
 // The cost of building a menu from a script: `lanternforge --labels` making a
-// 30-label menu, against `cp` copying two files of the same sizes; and the
+// 30-label menu, against `cp` copying two files of the same sizes and
+// against the floor (lf_floor --save) writing the same two files the same
+// safe way (a new file, fsync, rename, one fsync of the directory); and the
 // same run with --png, against the run without it followed by the ansilove
 // command drawing the ANSI file.  Each is started, run and waited for as a
 // whole process, in turn in the same run so that a busy machine slows both
@@ -30,6 +32,7 @@ using lf::bench::TimedRun;
 
 constexpr int Runs = 101;  // of each, alternating; the medians are compared
 constexpr double Target = 1.5;
+constexpr double FloorTarget = 1.05;  // against the floor that saves the same two files as safely
 constexpr double PictureTarget = 1.0;
 
 double Median(std::vector<double> values) {
@@ -60,23 +63,30 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(dir / "BENCH.ANS", dir / "b.src");
   std::filesystem::create_directory(dir / "copies");
   const std::vector<std::string> copy{"cp", "a.src", "b.src", "copies/"};
+  // The floor writes the same two files under their names, the same safe way.
+  std::filesystem::create_directory(dir / "floor");
+  std::filesystem::copy_file(dir / "BENCH.ASC", dir / "BENCH.ASC.src");
+  std::filesystem::copy_file(dir / "BENCH.ANS", dir / "BENCH.ANS.src");
+  const std::vector<std::string> floor{LF_FLOOR, "--save", "BENCH.ASC.src", "BENCH.ANS.src", "floor"};
 
   const std::vector<std::string> picture{program, "--labels", "labels.txt", "--ascii", "bench.asc", "--ansi",
                                          "bench.ans", "--png", "bench.png"};
   const std::vector<std::string> ansilove{"ansilove", "-o", "ansilove.png", "BENCH.ANS"};
-  std::vector<double> ours, cps, pictures, theirs;
+  std::vector<double> ours, cps, floors, pictures, theirs;
   for (int run = 0; run < Runs; ++run) {
     const double a = TimedRun(build, dir);
     const double b = TimedRun(copy, dir);
+    const double f = TimedRun(floor, dir);
     const double c = TimedRun(picture, dir);
     const double d = TimedRun(build, dir);
     const double e = TimedRun(ansilove, dir);
-    if (a < 0 || b < 0 || c < 0 || d < 0 || e < 0) {
+    if (a < 0 || b < 0 || c < 0 || d < 0 || e < 0 || f < 0) {
       std::fprintf(stderr, "bench: a run failed\n");
       return EXIT_FAILURE;
     }
     ours.push_back(a);
     cps.push_back(b);
+    floors.push_back(f);
     pictures.push_back(c);
     theirs.push_back(d + e);
   }
@@ -91,6 +101,11 @@ int main(int argc, char** argv) {
               program.c_str(), Runs);
   std::printf("%-45s%-35s%-15s%-12s%s\n", "figure", "measured", "ideal", "target", "met");
   std::printf("%-45s%-35s%-15s<= %.1fx     %s\n", figure, measured, "1x cp", Target, ratio <= Target ? "yes" : "no");
+  const double floorRatio = Median(ours) / Median(floors);
+  std::snprintf(measured, sizeof measured, "%.2fx (%.2f ms; floor %.2f ms)", floorRatio, Median(ours) / 1000,
+                Median(floors) / 1000);
+  std::printf("%-45s%-35s%-15s<= %.2fx    %s\n", "  against the floor saving them as safely", measured, "1x floor",
+              FloorTarget, floorRatio <= FloorTarget ? "yes" : "no");
   const double pictureRatio = Median(pictures) / Median(theirs);
   std::snprintf(figure, sizeof figure, "30-label menu, --labels --png");
   std::snprintf(measured, sizeof measured, "%.2fx (%.2f ms; the two %.2f ms)", pictureRatio,
@@ -99,5 +114,6 @@ int main(int argc, char** argv) {
               pictureRatio <= PictureTarget ? "yes" : "no");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
-  return ratio <= Target && pictureRatio <= PictureTarget ? EXIT_SUCCESS : EXIT_FAILURE;
+  const bool met = ratio <= Target && floorRatio <= FloorTarget && pictureRatio <= PictureTarget;
+  return met ? EXIT_SUCCESS : EXIT_FAILURE;
 }

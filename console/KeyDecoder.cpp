@@ -152,6 +152,7 @@ std::string KeyDecoder::takeKey() {
   const std::size_t length = keys_.front() == '\0' && keys_.size() >= 2 ? 2 : 1;
   std::string key(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(length));
   keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(length));
+  keysBeforeInterrupt_ -= std::min(keysBeforeInterrupt_, length);
   return key;
 }
 
@@ -235,6 +236,7 @@ void KeyDecoder::ground(std::uint8_t byte, SteadyTime now) {
       lastByte_ = now;
       return;
     case 0x03:
+      if (!interrupted_) keysBeforeInterrupt_ = keys_.size(), interruptedAt_ = now;
       interrupted_ = true;
       return;
     case 0x00:  // Ctrl-@, which a PC gives as NUL and scan code 3

@@ -65,8 +65,13 @@ struct KeyDecoder {
   std::size_t room() const;
   // The bytes of key text waiting in the type-ahead.
   std::size_t waitingBytes() const { return keys_.size(); }
-  // Whether Ctrl-C (byte 3) has arrived.  It is not a key: it ends the run.
+  // Whether Ctrl-C (byte 3) has arrived.  It is not a key: it ends the run,
+  // once the keys typed before it are taken.
   bool interrupted() const { return interrupted_; }
+  // The bytes of key text typed before the first Ctrl-C and not yet taken.
+  std::size_t keysBeforeInterrupt() const { return keysBeforeInterrupt_; }
+  // When the Ctrl-C arrived.
+  SteadyTime interruptedAt() const { return interruptedAt_; }
 
  private:
   enum class Mode { Ground, Escape, Csi, LinuxFunction, Ss3, Utf8, String, StringEscape, Mouse };
@@ -100,6 +105,8 @@ struct KeyDecoder {
   int reportValues_ = 0;         // values of a mouse report still to be dropped
   bool reportContinues_ = false; // the value being dropped has a UTF-8 continuation to come
   bool interrupted_ = false;
+  std::size_t keysBeforeInterrupt_ = 0;
+  SteadyTime interruptedAt_{};
   // The decoded keys, one byte each or NUL and a scan code, oldest first:
   // kept as bytes, not as a text per key, so that a flood costs what it holds.
   std::deque<char> keys_;

@@ -15,12 +15,19 @@ namespace lf {
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 
+// Marks a 24-bit colour 0xRRGGBB as set, so that black is told from none.
+constexpr std::uint32_t TrueColourBit = 0x1000000;
+
 // One character cell: a code page 437 byte and the colours it was written in.
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t foreground = 7;  // 0-15
   bool blink = false;
   std::uint8_t background = 0;  // 0-7; 8-15, the bright ones, only in art the viewer shows
+  // Only in art the viewer shows: 0, or TrueColourBit | 0xRRGGBB, the colour
+  // a terminal that takes 24-bit colour draws in place of the one above.
+  std::uint32_t foregroundRgb = 0;
+  std::uint32_t backgroundRgb = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -119,6 +126,11 @@ struct FileSystem {
   }
   // Whether `path` names an existing directory.
   virtual bool isDirectory(const std::string& path) = 0;
+  // What `close` leaves to the end of a save: the new names of the files
+  // kept since the last settle made safe on the disk (their directories
+  // flushed, each once, however many files it holds).  Called once a save
+  // has closed its last file, before it is told saved.  0, or -errno.
+  virtual int settle() = 0;
 };
 
 }  // namespace lf

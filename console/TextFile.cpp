@@ -100,6 +100,10 @@ void TextFiles::closeFile(int fileNumber) {
   if (result < 0) FailWithErrno(result);
 }
 
+void TextFiles::settle() {
+  if (const int result = fileSystem_.settle(); result < 0) FailWithErrno(result);
+}
+
 void TextFiles::closeAll() {
   for (const auto& [fileNumber, file] : open_) fileSystem_.discard(file.handle);
   open_.clear();

@@ -40,7 +40,13 @@ struct TextFiles {
   // still open then was never finished, so a file written anew is dropped and
   // the earlier one of its name stays; a file extended keeps what reached it.
   void closeAll();
+  // The files closed so far made safe on the disk where their close left
+  // that to the end of the save (FileSystem::settle); fails as a close does.
+  void settle();
   bool isOpen(int fileNumber) const { return open_.count(fileNumber) != 0; }
+  // Whether `name`, as typed, names an existing directory: no file can be
+  // written under it.
+  bool namesDirectory(std::string_view name) { return !name.empty() && fileSystem_.isDirectory(std::string(name)); }
 
  private:
   struct OpenFile {

@@ -24,6 +24,7 @@ struct Utf8FileNames final : FileSystem {
   long write(int handle, const char* bytes, std::size_t count) override { return files_.write(handle, bytes, count); }
   int close(int handle) override { return files_.close(handle); }
   int discard(int handle) override { return files_.discard(handle); }
+  int settle() override { return files_.settle(); }
   int lastByte(int handle) override { return files_.lastByte(handle); }
   bool isDirectory(const std::string& path) override { return files_.isDirectory(Utf8FileName(path)); }
 

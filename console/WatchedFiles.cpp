@@ -62,6 +62,12 @@ int WatchedFiles::close(int handle) {
   return result;
 }
 
+int WatchedFiles::settle() {
+  const int result = files_.settle();
+  if (result < 0 && !kept_.empty()) refused(Mode::Output, {FileRefusal::Operation::Close, kept_.back(), -result});
+  return result;
+}
+
 // A file given up after a failure: nothing is kept, and what refused it was
 // already noted.
 int WatchedFiles::discard(int handle) {

@@ -32,6 +32,8 @@ struct WatchedFiles final : FileSystem {
   long write(int handle, const char* bytes, std::size_t count) override;
   int close(int handle) override;
   int discard(int handle) override;
+  // A refusal is the last kept file's close: its name is what is not yet safe.
+  int settle() override;
   int lastByte(int handle) override { return files_.lastByte(handle); }
   bool isDirectory(const std::string& path) override { return files_.isDirectory(path); }
 

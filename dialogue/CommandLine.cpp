@@ -118,6 +118,33 @@ std::string TakeBoard(CommandLine& line, const char* argument) {
   return "";
 }
 
+// The look's options, each through its parser of menufile/MenuLook.h.  The
+// heading is cut to the border of the width once every option is in, and a
+// contrast below 4.5:1 warned of then when colours were chosen.
+std::string OptionRefusal(const char* option, const char* argument, const std::string& refusal) {
+  return refusal.empty() ? "" : std::string("--") + option + " '" + argument + "': " + refusal;
+}
+std::string TakeKeys(CommandLine& line, const char* argument) {
+  return OptionRefusal("keys", argument, ParseKeys(argument, line.fit.options.look));
+}
+std::string TakeHeading(CommandLine& line, const char* argument) {
+  bool cut = false;
+  const std::string refusal = ParseHeading(argument, line.fit.options.look, cut);
+  if (refusal.empty() && cut)
+    line.fit.warnings.push_back("--heading: cut to its first " + std::to_string(HeadingWidth) + " characters");
+  return OptionRefusal("heading", argument, refusal);
+}
+std::string TakeFrame(CommandLine& line, const char* argument) {
+  return OptionRefusal("frame", argument, ParseFrame(argument, line.fit.options.look));
+}
+std::string TakeColours(CommandLine& line, const char* argument) {
+  line.coloursGiven = true;
+  return OptionRefusal("colours", argument, ParseColours(argument, line.fit.options.look));
+}
+std::string TakeWidth(CommandLine& line, const char* argument) {
+  return OptionRefusal("width", argument, ParseWidth(argument, line.fit.options.look));
+}
+
 // The modes an option goes with.
 constexpr unsigned InDialogue = ModeBit(RunMode::Dialogue);
 constexpr unsigned InLabels = ModeBit(RunMode::Labels);
@@ -150,6 +177,7 @@ constexpr OptionRow OptionTable[] = {
                                                                                                                      "Outputs, for the dialogue, --labels and --menu, each written only when named:" },
   { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
   { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
+  { "plain",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<5>,  "the menu for screen readers, a line 'K) Label' each, ASCII", nullptr },
   { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
                                                                                                                      "Board options, for the dialogue, --labels and --menu:" },
   { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
@@ -158,6 +186,21 @@ constexpr OptionRow OptionTable[] = {
   { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
   { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
   { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
+  { "keys",       0,   "auto|LIST", OptionKind::Look,     NoMode,           Implies::None,  InLabels | InDialogue | InRead, TakeKeys, "each selection's key before its label, [M] Message Areas;\n"
+                                                                                                                     "auto: 1, 2, ...; LIST: one per selection, comma-separated",
+                                                                                                                     "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma or\n"
+                                                                                                                     "icyboard; mystic and wwiv imply --lowercase.  WWIV shows the SAUCE record as a\n"
+                                                                                                                     "last line.\n"
+                                                                                                                     "The look (LOOK), for the dialogue, --labels and --menu (whose items give the\n"
+                                                                                                                     "keys); --read reads it from the file:" },
+  { "heading",    0,   "TEXT",      OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeHeading, "centred in the top border, up to 60 characters", nullptr },
+  { "frame",      0,   "STYLE",     OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeFrame,   "double (the default), single, ascii or blank", nullptr },
+  { "colours",    0,   "SCHEME",    OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeColours, "classic (the default), readable or night; or ROLE=COLOUR,...\n"
+                                                                                                                     "ROLE: frame, panel, label, key, heading; COLOUR: black,\n"
+                                                                                                                     "blue, green, cyan, red, magenta, brown, light-grey (the\n"
+                                                                                                                     "panel one of these), dark-grey, bright-blue, bright-green,\n"
+                                                                                                                     "bright-cyan, bright-red, bright-magenta, yellow, white", nullptr },
+  { "width",      0,   "COLUMNS",   OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeWidth,   "40 (one column of labels, at most 16), 80 or 132 (three)", nullptr },
 };
 // clang-format on
 
@@ -216,21 +259,18 @@ const OptionRow* RowOfValue(int value) {
 // the options of OptionTable, one line each, and the exit statuses.
 constexpr const char* UsageHead =
     "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
-    "       lanternforge [OUTPUTS] [BOARD OPTIONS]   the same, with those options\n"
+    "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
-    "                    [BOARD OPTIONS]\n"
-    "       lanternforge --read MENUFILE\n"
+    "                    [BOARD OPTIONS] [LOOK]\n"
+    "       lanternforge --read MENUFILE [LOOK]\n"
     "       lanternforge --show FILE\n"
-    "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS]\n"
+    "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
     "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
     "menu and an ANSI colour menu, written under their names in capitals.\n"
     "  (none)           asks for the menu type, the labels and the two names\n";
 constexpr const char* UsageTail =
-    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma or\n"
-    "icyboard; mystic and wwiv imply --lowercase.  WWIV shows the SAUCE record as a\n"
-    "last line.\n"
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"
@@ -256,8 +296,11 @@ const std::string& Usage() {
       if (row.shortName != 0) left += std::string("-") + row.shortName + ", ";
       left += std::string("--") + row.name;
       if (row.argument != nullptr) left += std::string(" ") + row.argument;
-      left.resize(std::max(left.size() + 2, UsageColumn), ' ');
-      made += left + row.usage + "\n";
+      left.resize(std::max(left.size() + 1, UsageColumn), ' ');
+      // A usage of several lines goes on under its first.
+      for (const char* at = row.usage; *at != '\0'; ++at)
+        left += *at == '\n' ? "\n" + std::string(UsageColumn, ' ') : std::string(1, *at);
+      made += left + "\n";
     }
     return made + UsageTail;
   }();
@@ -295,7 +338,7 @@ const OptionRow* OptionNamed(std::string_view name) {
 // A row's handler, then what the row implies; a board option is kept, as
 // given, for a command that builds the same menu again.
 std::string ApplyOption(CommandLine& line, const OptionRow& row, const char* argument) {
-  if (row.kind == OptionKind::Board) {
+  if (row.kind == OptionKind::Board || row.kind == OptionKind::Look) {
     const std::string name = std::string("--") + row.name;
     line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
   }
@@ -353,6 +396,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 std::string FinishOptions(CommandLine& line) {
+  // The heading is cut to the border of the width given, wherever --width
+  // stood; a contrast below 4.5:1 is warned of whenever colours are chosen.
+  if (const std::string cut = CutHeadingToRoom(line.fit.options.look); !cut.empty()) line.fit.warnings.push_back(cut);
+  if (line.coloursGiven)
+    for (const std::string& warning : ContrastWarnings(line.fit.options.look)) line.fit.warnings.push_back(warning);
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {

@@ -15,6 +15,10 @@
 #include "platform/Wait.h"
 
 namespace lf {
+struct MenuContents;
+}
+
+namespace lf {
 
 enum class RunMode {
   Dialogue,  // no argument: the dialogue in the terminal
@@ -45,6 +49,7 @@ struct CommandLine {
   std::string intoDir;                 // --into: the board's top folder, where every file goes
   std::optional<std::string> set;      // --set: the menu set or theme under it
   std::vector<int> widths;             // --widths: one save per width (columns); empty: the one width
+  bool coloursGiven = false;           // --colours: its contrasts are warned of
   // Each option as given, in order, with its argument: a menu description's
   // values are taken first, then these over them.
   std::vector<std::pair<const OptionRow*, std::optional<std::string>>> given;
@@ -57,9 +62,9 @@ struct CommandLine {
 // handlers of the options of the same names).
 
 // What an option is: one that chooses the mode, one that names an output's
-// file, a board option (kept, as given, for the command LABELS.SAV suggests),
-// or any other.
-enum class OptionKind { Mode, Output, Board, Other };
+// file, a board option or one of the look (both kept, as given, for the
+// command LABELS.SAV suggests), or any other.
+enum class OptionKind { Mode, Output, Board, Look, Other };
 
 // What giving an option brings about besides what its handler does.
 enum class Implies { None, Sauce };
@@ -105,9 +110,10 @@ std::string FinishOptions(CommandLine& line);
 
 // The labels of a menu file as PrintMenuLabels prints them, each without its
 // trailing blanks: SavedStatus, or FailedStatus after one line on standard error.
-// `sauce`, when given, takes the file's SAUCE record's text fields, if it has one.
+// `sauce`, when given, takes the file's SAUCE record's text fields, if it has
+// one; `contents`, when given, what the reader recognised (type, look, count).
 int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
-                   std::optional<SauceFields>* sauce = nullptr);
+                   std::optional<SauceFields>* sauce = nullptr, MenuContents* contents = nullptr);
 
 // Builds the menu from the menu description line.descriptionFile
 // (dialogue/DescriptionRun.cpp): the files as --labels writes them, the board's
@@ -123,6 +129,11 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line);
 // Why `names` cannot be saved under: a name too short for a file of an
 // output every save writes, or of one that was named; empty when none is.
 std::string ShortNameRefusal(const OutputNames& names);
+
+// Why `names` cannot be saved under: a name of an output that names an
+// existing directory, under which no file can be written ("--ascii '/tmp': a
+// directory; name a file in it, such as /tmp/menu.asc"); empty when none does.
+std::string DirectoryNameRefusal(const OutputNames& names);
 
 // Builds the menu from the labels file, writing the files as the dialogue's
 // save does, without touching the terminal.  Returns the exit

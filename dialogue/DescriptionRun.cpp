@@ -32,6 +32,8 @@
 #include "menufile/BoardPlaces.h"
 #include "menufile/LabelPlaces.h"
 #include "menufile/LabelsFile.h"
+#include "menufile/MenuLook.h"
+#include "menufile/MenuReader.h"
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
 #include "platform/PosixFiles.h"
@@ -89,6 +91,7 @@ constexpr DescriptionKey TopKeys[] = {
   { "width",      ValueType::Integer,   "width"     },
   { "codes",      ValueType::Boolean,   "codes"     },
   { "lowercase",  ValueType::Boolean,   "lowercase" },
+  { "keys",       ValueType::Boolean,   nullptr     },  // false: the screen shows no keys
 };
 constexpr DescriptionKey SauceKeys[] = {
   { "title",      ValueType::String,    "title"     },
@@ -135,7 +138,7 @@ struct ReadItem {
 struct Description {
   std::string name;  // empty: the file's own name
   Where nameAt;
-  std::string heading;
+  bool showKeys = true;  // the items' keys drawn beside their labels (keys = false: not)
   std::vector<ReadItem> items;
 };
 
@@ -291,10 +294,12 @@ std::string ReadDescription(const toml::table& document, CommandLine& line, Desc
   values.insert(values.end(), sauceValues.begin(), sauceValues.end());
   for (const KeyValue& value : values) {
     if (value.key->option == nullptr) {
-      description.name = value.value, description.nameAt = value.at;
+      if (std::string(value.key->key) == "keys")
+        description.showKeys = value.value == "true";
+      else
+        description.name = value.value, description.nameAt = value.at;
       continue;
     }
-    if (std::string(value.key->key) == "heading") description.heading = value.value;
     if (std::string wrong = FeedOption(line, *value.key, value.value, value.at, notes); !wrong.empty())
       return wrong;
   }
@@ -309,8 +314,9 @@ std::string ReadDescription(const toml::table& document, CommandLine& line, Desc
     if (std::string wrong = ReadItemTable(*node.as_table(), number, description.items, notes); !wrong.empty())
       return wrong;
   }
-  // The keys are the --keys list, once the look draws them.
-  if (const OptionRow* keysRow = OptionNamed("keys")) {
+  // The keys are the --keys list: the screen shows the keys the definition
+  // binds, unless keys = false.
+  if (const OptionRow* keysRow = OptionNamed("keys"); keysRow != nullptr && description.showKeys) {
     std::string list;
     for (const ReadItem& item : description.items) list += (list.empty() ? "" : ",") + item.item.key;
     if (const std::string refusal = ApplyOption(line, *keysRow, list.c_str()); !refusal.empty())
@@ -351,9 +357,11 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
   int menuType = saves.front().menu.menuType;
   SaveProgress save;
   const OutputNames* names = &saves.front().names;
+  NameCase nameCase = saves.front().menu.options.nameCase;
   try {
     for (const Save& one : saves) {
       names = &one.names;
+      nameCase = one.menu.options.nameCase;
       save = SaveProgress{};
       for (std::size_t row = 0; row < OutputCount; ++row)
         if (!one.names[row].empty()) {
@@ -398,7 +406,7 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
   } catch (const std::bad_alloc&) {
   }
   files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, *names, save), LocaleIsUtf8()));
+  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, *names, save, nameCase), LocaleIsUtf8()));
   return FailedStatus;
 }
 
@@ -446,13 +454,38 @@ std::string TomlString(std::string_view text) {
 
 }  // namespace
 
+// The look's keys of the description as the reader recognised the look: each
+// only where it differs from the classic menu's, so that a classic menu's
+// description holds none.  Colours are a scheme's name when they are one.
+std::string LookKeysText(const MenuLook& look) {
+  std::string text;
+  if (!look.heading.empty()) text += "heading = " + TomlString(LabelUtf8(look.heading)) + "\n";
+  if (look.frame != MenuLook{}.frame) text += "frame = " + TomlString(FrameOf(look).name) + "\n";
+  if (look.colours != MenuLook{}.colours) {
+    std::string colours;
+    for (const ColourScheme& scheme : ColourSchemes)
+      if (scheme.colours == look.colours) colours = scheme.name;
+    for (std::size_t role = 0; colours.empty() && role < RoleCount; ++role)
+      colours += std::string(RoleNames[role]) + "=" + std::string(ColourNames[static_cast<std::size_t>(look.colours[role])]) +
+                 (role + 1 < RoleCount ? "," : "");
+    text += "colours = " + TomlString(colours) + "\n";
+  }
+  if (look.shape != MenuLook{}.shape) text += "width = " + std::to_string(ShapeOf(look).width) + "\n";
+  return text;
+}
+
 // The description of a menu read back: its name (the menu file's own name
-// without its ending), then each label as an item, its key its selection
-// number, as the menu shows no other.  --menu of it writes the same files.
+// without its ending), the look recognised from the file, then each label as
+// an item with the key the menu shows.  A menu that shows no keys gives each
+// item its selection's number as its key (a board's definition needs one)
+// and keys = false, so that the screen again shows none.  --menu of it
+// writes the same files.
 int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   std::vector<std::string> labels;
   std::optional<SauceFields> sauce;
-  if (const int status = ReadMenuLabels(wait, line.menuFile, labels, &sauce); status != SavedStatus) return status;
+  MenuContents contents;
+  if (const int status = ReadMenuLabels(wait, line.menuFile, labels, &sauce, &contents); status != SavedStatus)
+    return status;
   std::string name = OwnName(line.menuFile);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   if (!PlainNameRefusal("name", name).empty() || name.size() + 4 < MinimumNameLength) name = "menu";
@@ -461,6 +494,9 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   // A name that is not UTF-8 cannot stand in TOML: the description's own
   // file name gives the name then.
   if (IsValidUtf8(name)) text += "name = " + TomlString(name) + "\n";
+  const std::vector<std::string>& keys = contents.look.keys;
+  if (keys.empty()) text += "keys = false  # the screen shows no keys; the items' keys are their numbers\n";
+  text += LookKeysText(contents.look);
   // The record's texts without the blanks that fill their fields, which
   // the fields are filled with again.
   if (sauce) {
@@ -473,7 +509,8 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
     }
   }
   for (std::size_t k = 0; k < labels.size(); ++k)
-    text += "\n[[item]]\nkey = \"" + std::to_string(k + 1) + "\"\nlabel = " + TomlString(LabelUtf8(labels[k])) + "\n";
+    text += "\n[[item]]\nkey = " + TomlString(k < keys.size() ? keys[k] : std::to_string(k + 1)) +
+            "\nlabel = " + TomlString(LabelUtf8(labels[k])) + "\n";
   const std::unique_ptr<FileSystem> machineFiles = MachineFiles(wait);
   TextFiles files(*machineFiles);
   try {
@@ -552,15 +589,22 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
     }
 
   const int count = static_cast<int>(description.items.size());
+  if (const std::string refusal = LookRefusal(line.fit.options.look, count); !refusal.empty())
+    return SayError(refusal, BadLabelsStatus);
   LabelTable labels{};
   for (int k = 0; k < count; ++k) labels[static_cast<std::size_t>(k)] = description.items[static_cast<std::size_t>(k)].labelBytes;
   const int menuType = MenuTypeFor(count);
-  const Menu menu = MenuOf(menuType, labels, line.fit.options);
-  const std::vector<std::pair<int, int>> cells = LabelPlaces(menu, count);
-  for (int k = 0; k < count; ++k) {
-    DefinitionItem& item = description.items[static_cast<std::size_t>(k)].item;
-    std::tie(item.row, item.column) = cells[static_cast<std::size_t>(k)];
-  }
+  const Menu menu = MenuOf(menuType, labels, line.fit.options, count);
+  // The definition's items stand where their labels do on the screen it
+  // names: this menu's, or under --into the 80-column one's.
+  const auto placeItems = [&](const Menu& shown) {
+    const std::vector<std::pair<int, int>> cells = LabelPlaces(shown, count);
+    for (int k = 0; k < count; ++k) {
+      DefinitionItem& item = description.items[static_cast<std::size_t>(k)].item;
+      std::tie(item.row, item.column) = cells[static_cast<std::size_t>(k)];
+    }
+  };
+  placeItems(menu);
 
   const bool into = !line.intoDir.empty();
   const std::optional<Board> board = line.fit.board;
@@ -569,8 +613,16 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (!board && (into || !line.definitionName.empty()))
     return SayError(std::string(into ? "--into" : "--definition") + " needs a board: --board NAME or board = \"NAME\"",
                     BadLabelsStatus);
-  DefinitionInput input{name, description.heading, "", {}};
-  for (const ReadItem& item : description.items) input.items.push_back(item.item);
+  // The definition's heading is the one the screen shows: the description's,
+  // or the command line's over it, cut as the border cuts it.
+  DefinitionInput input{name, LabelUtf8(line.fit.options.look.heading), "", {}};
+  const RoleColours& colours = line.fit.options.look.colours;
+  input.labelColours = colours[PanelRole] * 16 + colours[LabelRole];
+  const auto takeItems = [&] {
+    input.items.clear();
+    for (const ReadItem& item : description.items) input.items.push_back(item.item);
+  };
+  takeItems();
   std::string definitionName = line.definitionName;
   if (board && definitionName.empty()) definitionName = DefinitionFileName(*board, name);
 
@@ -598,20 +650,20 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       if (const std::string refusal = PlainNameRefusal("--definition", line.definitionName); !refusal.empty())
         return refused(refusal);
     const std::string top = line.intoDir.back() == '/' ? line.intoDir : line.intoDir + "/";
-    const std::vector<int> widths = line.widths.empty() ? std::vector<int>{80} : line.widths;
+    const std::vector<int> widths =
+        line.widths.empty() ? std::vector<int>{ShapeOf(line.fit.options.look).width} : line.widths;
     for (const int width : widths) {
-      // Each width is one save with the width an option's value.
+      // Each width is one save with the width an option's value, the
+      // heading cut to its border.
       CommandLine wide = line;
-      if (width != 80) {
-        const OptionRow* widthRow = OptionNamed("width");
-        if (widthRow == nullptr)
-          return SayError("--widths: this build draws menus 80 columns wide only (it has no --width)",
-                          BadLabelsStatus);
-        if (const std::string refusal = ApplyOption(wide, *widthRow, std::to_string(width).c_str());
-            !refusal.empty())
-          return SayError(refusal, BadLabelsStatus);
-      }
-      Save save{MenuOf(menuType, labels, wide.fit.options), OutputNames{}, std::vector<std::string>(OutputCount)};
+      if (const std::string refusal = ApplyOption(wide, *OptionNamed("width"), std::to_string(width).c_str());
+          !refusal.empty())
+        return SayError(refusal, BadLabelsStatus);
+      if (const std::string cut = CutHeadingToRoom(wide.fit.options.look); !cut.empty())
+        line.fit.warnings.push_back(cut);
+      if (const std::string refusal = LookRefusal(wide.fit.options.look, count); !refusal.empty())
+        return SayError("--widths " + std::to_string(width) + ": " + refusal, BadLabelsStatus);
+      Save save{MenuOf(menuType, labels, wide.fit.options, count), OutputNames{}, std::vector<std::string>(OutputCount)};
       save.menu.options.nameCase = NameCase::AsGiven;
       bool placed = false;
       for (const BoardPlace& place : places) {
@@ -622,7 +674,10 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
         save.names[*row] = top + path;
         save.shown[*row] = path;
         placed = true;
-        if (place.art != ArtName::None) input.artName = place.art == ArtName::PathFromTop ? path : OwnName(path);
+        if (place.art != ArtName::None) {
+          input.artName = place.art == ArtName::PathFromTop ? path : OwnName(path);
+          placeItems(save.menu);
+        }
       }
       // The views named on the command line (a picture, a web page) are
       // written as named beside the board's files, once.
@@ -643,6 +698,14 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
         definitionShown = PlacePath(place, name, set, definitionName);
         definitionPath = top + definitionShown;
       }
+    // The definition names the screen every caller is shown, the one of 80
+    // columns; the other widths are the variants the board picks beside it.
+    if (input.artName.empty() && !definitionPath.empty())
+      return SayError("--into: " + title + "'s definition shows the menu 80 columns wide: --widths 80," +
+                          std::to_string(widths.front()) + " writes the " + std::to_string(widths.front()) +
+                          "-column one beside it",
+                      BadLabelsStatus);
+    takeItems();
   }
   std::optional<std::string> definition;
   if (board) definition = BoardDefinitionText(*board, input);
@@ -652,7 +715,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (definition && definitionPath.empty()) definition.reset();
 
   for (const std::string& note : notes) SayError(ShownPath(source + ":" + note, utf8));
-  for (const std::string& warning : line.fit.warnings) SayError(warning);
+  for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
   const int status = WriteAll(wait, saves, definition, definitionPath, definitionShown, into);
   if (status == SavedStatus && board)
     TellShell(stderr, BoardCodeLines(*board, menuType, labels, source + ": item ", LocaleIsUtf8()));

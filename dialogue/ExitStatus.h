@@ -22,6 +22,8 @@ enum ExitStatus : int {
   CtrlCStatus     = StopStatusOf(SIGINT),   // 130: Ctrl-C typed, or SIGINT
   QuitStatus      = StopStatusOf(SIGQUIT),  // 131: SIGQUIT
   TerminateStatus = StopStatusOf(SIGTERM),  // 143: SIGTERM
+  // Any other signal that ends the run (SIGUSR1, SIGALRM, SIGXCPU, a
+  // real-time one...): StopStatusOf it, 138 for SIGUSR1, with a line naming it.
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -66,7 +67,8 @@ std::chrono::milliseconds ShellLineBound(int status) {
 
 // Names reach the file system in UTF-8 where the terminal types in UTF-8.
 // The terminal, the files and the clock wait in the one wait.
-int Run(const lf::CommandLine& line, lf::Wait& wait) {
+// `argv0` names the program in the command that builds the labels kept.
+int Run(const lf::CommandLine& line, lf::Wait& wait, const char* argv0) {
   try {
     // The console (with its tone thread) is made before the terminal is taken.
     lf::PosixTerminal terminal(wait, 0, 1, lf::PosixTerminal::Taking::Later);
@@ -92,7 +94,7 @@ int Run(const lf::CommandLine& line, lf::Wait& wait) {
     EndOfRun(console, files, terminal);
     lf::BoundShellLines(wait, endBegan + ShellLineBound(status));
     lf::TellTheShell(status, state, console, watched, utf8);
-    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress());
+    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), lf::ProgramForTheCommand(argv0));
     ReportMissingTones(console);
     // The last tones, with the terminal in the shell's hands; a stop only
     // cuts them short.
@@ -133,6 +135,23 @@ int RunWithoutTerminal(lf::Wait& wait, const lf::CommandLine& line) {
   }
 }
 
+// The line for a run ended by a signal whose end the shell would not
+// expect (SIGUSR1, SIGALRM, SIGXCPU, a real-time one...): the signal named,
+// so that a sysop learns what ended it.  SIGINT, SIGHUP, SIGQUIT and SIGTERM
+// say nothing: Ctrl-C, a hang-up and a kill are asked for by whoever sees
+// the end.  The status is the one it leaves, passed through.
+int SayStoppingSignal(int status) {
+  const int number = status - 128;
+  if (number <= 0 || number > SIGRTMAX) return status;
+  if (number == SIGINT || number == SIGHUP || number == SIGQUIT || number == SIGTERM) return status;
+  std::string name;
+  if (number >= SIGRTMIN) name = "SIGRTMIN+" + std::to_string(number - SIGRTMIN);
+  else if (const char* abbreviation = sigabbrev_np(number)) name = std::string("SIG") + abbreviation;
+  else return status;
+  lf::SayError("stopped by " + name + " (" + strsignal(number) + ")");
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,17 +168,19 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (line.mode == lf::RunMode::Labels || line.mode == lf::RunMode::Read || line.mode == lf::RunMode::Menu) {
     lf::Wait wait;
-    return RunWithoutTerminal(wait, line);
+    return SayStoppingSignal(RunWithoutTerminal(wait, line));
   }
   if (line.mode == lf::RunMode::Show) {
     lf::Wait wait;
-    return lf::ShowArtFile(wait, line.artFile);
+    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile));
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
+    return lf::SayError(refusal, lf::UsageStatus);
+  if (const std::string refusal = lf::DirectoryNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
   // Nothing is sent to a terminal that cannot show the screen.
   if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
   lf::Wait wait;
-  return Run(line, wait);
+  return SayStoppingSignal(Run(line, wait, argv[0]));
 }

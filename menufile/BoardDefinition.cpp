@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 
 #include "console/Cp437.h"
@@ -424,7 +425,6 @@ std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
 // it by: Menu::up, down, left and right keep the first of equal candidates
 // and look for one strictly above, below or beside.
 
-constexpr std::string_view LabelColours = "@X7C";     // bold red on white, as the ANSI menu's labels
 constexpr std::string_view HighlightColours = "@X4F";  // bold white on red
 
 // The command types Icy Board reads by name (CommandType, serde's names).
@@ -453,11 +453,14 @@ std::string IcyBoardText(const DefinitionInput& input) {
   std::string text = "title = " + Quoted(TitleOf(input)) + "\n" +
                      "display_file = " + Quoted(input.artName) + "\n" +
                      "menu_type = " + (EveryKeyOneCharacter(input) ? "\"Hotkey\"" : "\"Command\"") + "\n";
+  // The label drawn again in the colours the screen gives it.
+  char labelColours[8];
+  std::snprintf(labelColours, sizeof labelColours, "@X%02X", static_cast<unsigned>(input.labelColours) & 0xFFu);
   for (const DefinitionItem& item : input.items) {
     const std::string slot = SlotText(item.label);
     text += "\n[[commands]]\n"
             "keyword = " + Quoted(item.key) + "\n" +
-            "display = " + Quoted(std::string(LabelColours) + slot) + "\n" +
+            "display = " + Quoted(labelColours + slot) + "\n" +
             "lighbar_display = " + Quoted(std::string(HighlightColours) + slot) + "\n" +
             "position = [" + std::to_string(item.column) + ", " + std::to_string(item.row) + "]\n"
             "\n[[commands.actions]]\n"

@@ -27,6 +27,10 @@ struct DefinitionInput {
   std::string heading;  // the menu's heading, empty when it has none
   std::string artName;  // the screen's file as the definition names it (a name or a path)
   std::vector<DefinitionItem> items;
+  // The colours the screen draws the labels in, as a text-mode attribute:
+  // the panel's colour times 16 plus the label's (0x7C, bright red on light
+  // grey, in the classic look).
+  int labelColours = 0x7C;
 };
 
 // The board's menu definition text; nullopt for a board without a text

@@ -45,4 +45,12 @@ void NormaliseLabels(LabelTable& labels) {
   for (std::string& label : labels) label.resize(LabelWidth, ' ');
 }
 
+int LabelsInUse(int menuType, const LabelTable& labels) {
+  const MenuType& type = MenuTypeRow(menuType);
+  int count = type.minCount;
+  for (int k = count + 1; k <= type.maxCount; ++k)
+    if (labels[static_cast<std::size_t>(k - 1)].find_first_not_of(' ') != std::string::npos) count = k;
+  return count;
+}
+
 }  // namespace lf

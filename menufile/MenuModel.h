@@ -37,4 +37,10 @@ int MenuTypeFor(int count);
 // Cuts or pads every slot to exactly LabelWidth bytes.
 void NormaliseLabels(LabelTable& labels);
 
+// The selections in use where only the labels are known (a menu file read
+// back): up to the last slot of the type that holds more than blanks, but
+// never below the type's smallest count, so that built again they give the
+// same menu type.
+int LabelsInUse(int menuType, const LabelTable& labels);
+
 }  // namespace lf

@@ -1,13 +1,20 @@
 // The menu made ready for the writers, and the save of every output.
 #include "menufile/MenuOutputs.h"
 
+#include <optional>
 #include <utility>
 
 namespace lf {
 
-Menu MenuOf(int menuType, LabelTable labels, OutputOptions options) {
+Menu MenuOf(int menuType, LabelTable labels, OutputOptions options, int count) {
   NormaliseLabels(labels);
-  return Menu{menuType, std::move(labels), options};
+  if (count == 0) count = LabelsInUse(menuType, labels);
+  if (options.look.autoKeys) {
+    options.look.keys.clear();
+    for (int k = 1; k <= count; ++k) options.look.keys.push_back(std::to_string(k));
+    options.look.autoKeys = false;
+  }
+  return Menu{menuType, std::move(labels), std::move(options), count};
 }
 
 OutputNames DefaultOutputNames() {
@@ -18,8 +25,10 @@ OutputNames DefaultOutputNames() {
 }
 
 // One file after the other, each complete and closed before the next is
-// begun: a failure on the second leaves the first whole.
+// begun: a failure on the second leaves the first whole.  Their new names
+// reach the disk together at the end, with one flush of each directory.
 void SaveMenu(TextFiles& files, const Menu& menu, const OutputNames& names, SaveProgress& progress) {
+  std::optional<std::size_t> last;
   for (std::size_t row = 0; row < OutputCount; ++row) {
     if (names[row].empty()) continue;
     const MenuOutput& output = MenuOutputTable[row];
@@ -29,7 +38,10 @@ void SaveMenu(TextFiles& files, const Menu& menu, const OutputNames& names, Save
     files.writeText(output.fileNumber, text);
     files.closeFile(output.fileNumber);
     progress.kept.push_back(row);
+    last = row;
   }
+  progress.writing = last;  // a failing flush names the last file kept
+  files.settle();
   progress.writing.reset();
 }
 

@@ -13,35 +13,45 @@
 #include <vector>
 
 #include "console/TextFile.h"
+#include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 #include "menufile/Sauce.h"
 
 namespace lf {
 
 // What a save may be asked for beyond the menu itself: the SAUCE record the
-// ASCII and ANSI files end in, when one is wanted, and the case the files'
-// own names reach the disk in.
+// ASCII and ANSI files end in, when one is wanted, the case the files' own
+// names reach the disk in, and the menu's look (the classic one unless an
+// option changes it).
 struct OutputOptions {
   std::optional<SauceFields> sauce;
   NameCase nameCase = NameCase::Capitals;
+  MenuLook look;
 };
 
 // A menu as the writers take it: the menu type (1-6), the labels with every
-// slot exactly LabelWidth bytes (MenuOf normalises them), and the options.
+// slot exactly LabelWidth bytes (MenuOf normalises them), the options, and
+// the selection count (the keys' and the plain menu's lines).
 struct Menu {
   int menuType;
   LabelTable labels;
   OutputOptions options;
+  int count = 0;
 };
 
-// The menu of `menuType` with `labels` as typed, normalised.
-Menu MenuOf(int menuType, LabelTable labels, OutputOptions options = {});
+// The menu of `menuType` with `labels` as typed, normalised, of `count`
+// selections (0: LabelsInUse), its automatic keys made.
+Menu MenuOf(int menuType, LabelTable labels, OutputOptions options = {}, int count = 0);
 
 // The writers: the bytes of one file, line ends included.  Each slot's bytes
 // stand in place, those a caller's terminal acts on as blanks
 // (CallerSafeLabel); only the slots of the type's label rows are used.
 std::string AsciiMenuText(const Menu& menu);  // the plain code page 437 box
 std::string AnsiMenuText(const Menu& menu);   // the same box in ANSI colours
+std::string PlainMenuText(const Menu& menu);  // one line a selection in printable ASCII, for screen readers
+// `cp437` in printable ASCII: each glyph outside it as its nearest letters
+// (é as e, ß as ss) or ?, each byte a terminal acts on a blank.
+std::string PlainText(std::string_view cp437);
 // The ANSI menu seen elsewhere (menufile/MenuPictures.h): its UTF-8 copy, its
 // picture as libansilove draws it, its web page.
 std::string Utf8MenuText(const Menu& menu);
@@ -73,6 +83,7 @@ inline constexpr std::array MenuOutputTable{
   MenuOutput{ "UTF-8 menu",  "UTF-8", "menu.utf8", "utf8",  3,   false, false,   Utf8MenuText },
   MenuOutput{ "PNG picture", "PNG",   "menu.png",  "png",   4,   false, false,   PngMenuPicture },
   MenuOutput{ "HTML page",   "HTML",  "menu.html", "html",  6,   false, false,   HtmlMenuPage },
+  MenuOutput{ "plain menu",  "plain", "menu.txt",  "plain", 7,   false, false,   PlainMenuText },
 };
 // clang-format on
 

@@ -23,7 +23,7 @@ namespace lf {
 
 namespace {
 
-constexpr std::array<int, 5> FatalSignalNumbers = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 7> FatalSignalNumbers = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // An alternate stack, so a fault from a stack that overflowed still runs the
 // handler.

@@ -1,5 +1,6 @@
 // The terminal given back when the program dies of a fault: SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL and SIGABRT (std::terminate included) put the terminal's
+// SIGFPE, SIGILL, SIGABRT (std::terminate included), SIGSYS (a system call
+// refused by a seccomp filter) and SIGTRAP put the terminal's
 // settings back, write the bytes that undo raw screen mode, and then take
 // their default action, so a core dump is still made.
 #pragma once

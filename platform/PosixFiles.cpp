@@ -16,8 +16,10 @@
 
 #include <cerrno>
 #include <map>
+#include <new>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/Failure.h"
 #include "console/TextFile.h"
@@ -76,8 +78,16 @@ struct OpenFile {
 
 struct PosixFiles : FileSystem {
   explicit PosixFiles(Wait& w) : wait(w) {}
+  // A directory a rename is still to be flushed in reaches the disk at the
+  // latest here.
+  ~PosixFiles() override { settle(); }
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
   Wait& wait;
   std::map<int, OpenFile> files;
+  // The directories that took a new name since the last settle, each once:
+  // their O_PATH descriptors.
+  std::vector<int> unsettled;
 
   int open(const std::string& path, Mode mode) override {
     if (HasInnerNul(path)) return -EINVAL;
@@ -185,8 +195,9 @@ struct PosixFiles : FileSystem {
     }
   }
 
-  // A replacement is flushed to the disk, renamed over its name and the
-  // directory flushed too; a failure on the way removes the new file.  A stop
+  // A replacement is flushed to the disk and renamed over its name, its
+  // directory left to settle, which flushes it once for the whole save; a
+  // failure on the way removes the new file.  A stop
   // that came meanwhile is looked at before the rename: it removes the new
   // file, so that a stopped run leaves each file as it was or whole.
   int close(int handle) override {
@@ -210,11 +221,45 @@ struct PosixFiles : FileSystem {
       result = -errno;
     if (result < 0) {
       ::unlinkat(file.directory, file.temporary.c_str(), 0);
+      ::close(file.directory);
     } else {
-      result = SyncDirectory(file.directory);
+      Unsettled(file.directory);
     }
-    ::close(file.directory);
     return result;
+  }
+
+  // Each directory a rename went to, flushed once.  The first failure is
+  // told; every directory is flushed and let go all the same.
+  int settle() override {
+    int result = 0;
+    for (int directory : unsettled) {
+      if (const int synced = SyncDirectory(directory); result == 0) result = synced;
+      ::close(directory);
+    }
+    unsettled.clear();
+    return result;
+  }
+
+  // `directory` joins the ones to flush, unless one of them is the same
+  // directory (as fstat tells it), which the flush serves already.
+  void Unsettled(int directory) {
+    struct stat added {};
+    if (::fstat(directory, &added) == 0) {
+      for (int waiting : unsettled) {
+        struct stat known {};
+        if (::fstat(waiting, &known) == 0 && known.st_dev == added.st_dev && known.st_ino == added.st_ino) {
+          ::close(directory);
+          return;
+        }
+      }
+    }
+    try {
+      unsettled.push_back(directory);
+    } catch (const std::bad_alloc&) {
+      // No room to remember it: flushed now, as a close alone would.
+      SyncDirectory(directory);
+      ::close(directory);
+    }
   }
 
   // The new file of a replacement is removed and the earlier file stays.

@@ -116,6 +116,7 @@ PosixTerminal::PosixTerminal(Wait& wait, int inputFd, int outputFd, Taking takin
   s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;
   s.options.glyphs = LocaleIsUtf8() ? GlyphStyle::Utf8 : GlyphStyle::Ascii;
   s.options.backColourErase = TermErasesInColour();
+  s.options.trueColour = TermTakesTrueColour();
   s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8, LocaleHasC1Controls());
   if (taking == Taking::Now) take();
 }
@@ -167,7 +168,7 @@ void PosixTerminal::present(const Screen& screen, CursorState cursor) {
 
 std::string PosixTerminal::takeKey() {
   TerminalState& s = *state_;
-  Service(s);
+  Service(s, Asking::Key);
   std::string key = s.decoder.takeKey();
   if (!key.empty()) s.lastTaken = std::chrono::steady_clock::now();
   return key;
@@ -176,7 +177,7 @@ std::string PosixTerminal::takeKey() {
 bool PosixTerminal::waitForKey(SteadyTime deadline) {
   TerminalState& s = *state_;
   for (;;) {
-    Service(s);
+    Service(s, Asking::Key);
     if (s.decoder.hasKey()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     SteadyTime until = deadline;

@@ -3,7 +3,11 @@
 // the family TERM names.  See TerminalEnvironment.h.
 #include "platform/TerminalEnvironment.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cctype>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -24,22 +28,30 @@ constexpr std::string_view CannotPlaceTheCursor[] = {
 };
 // clang-format on
 
-// The value of the first of LC_ALL, LC_CTYPE and LANG that is set, in lower
-// case and without - and _, so that ISO-8859-1 and iso88591 are one name.
-std::string CharacterLocale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string text;
-    for (const char* c = value; *c; ++c)
+// The character set of the locale that governs characters, as the C library
+// finds it from LC_ALL, LC_CTYPE and LANG (the first set and not empty): its
+// codeset in lower case and without - and _, so that ISO-8859-1 and iso88591
+// are one name.  A locale that is not installed is C, as the C library falls
+// back to.  The locale is set only for the question and put back at once, so
+// that the program goes on in the locale it ran in (C: no library call
+// changes its reading of a byte).  It is asked on the program thread; the
+// tone thread reads no locale.  newlocale(3) would spare the change but
+// keeps the path of LOCPATH allocated for good.
+std::string CharacterSet() {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string before = current != nullptr ? current : "C";
+  std::string text = "ansix3.41968";  // C's ASCII
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    text.clear();
+    for (const char* c = nl_langinfo(CODESET); *c; ++c)
       if (*c != '-' && *c != '_') text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-    return text;
   }
-  return "";
+  setlocale(LC_CTYPE, before.c_str());
+  return text;
 }
 
-// The character sets, as a locale's codeset names them, built on ISO 2022's
-// 8-bit layout: C1 controls in 0x80-0x9F.
+// The character sets, as the C library names a locale's codeset, built on
+// ISO 2022's 8-bit layout: C1 controls in 0x80-0x9F.
 constexpr std::string_view WithC1Controls[] = {"iso8859", "euc", "tis620"};
 
 }  // namespace
@@ -55,15 +67,10 @@ std::string TerminalRefusal(const char* term) {
   return "";
 }
 
-bool LocaleIsUtf8() { return CharacterLocale().find("utf8") != std::string::npos; }
+bool LocaleIsUtf8() { return CharacterSet() == "utf8"; }
 
-// The codeset is what stands between the dot and any @modifier
-// (de_DE.ISO-8859-15@euro); a locale that names none is not trusted with it.
 bool LocaleHasC1Controls() {
-  const std::string locale = CharacterLocale();
-  const std::size_t dot = locale.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+  const std::string codeset = CharacterSet();
   for (std::string_view charset : WithC1Controls)
     if (codeset.rfind(charset, 0) == 0) return true;
   return false;
@@ -83,6 +90,13 @@ bool TermErasesInColour() {
   for (std::string_view family : Families)
     if (name.substr(0, family.size()) == family) return true;
   return false;
+}
+
+bool TermTakesTrueColour() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  if (colourTerm == nullptr) return false;
+  const std::string_view name(colourTerm);
+  return name == "truecolor" || name == "24bit";
 }
 
 }  // namespace lf

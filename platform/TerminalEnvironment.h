@@ -13,10 +13,10 @@ namespace lf {
 std::string TerminalRefusal(const char* term);
 
 // Whether the locale that governs characters (LC_ALL, else LC_CTYPE, else
-// LANG) names UTF-8.
+// LANG), as the C library finds it installed, is in UTF-8.
 bool LocaleIsUtf8();
 
-// Whether that locale names a character set of 8-bit bytes whose 0x80-0x9F
+// Whether that locale's character set is one of 8-bit bytes whose 0x80-0x9F
 // are the C1 controls (ISO 8859, EUC, TIS-620), so that a terminal using it
 // sends 0x9B as CSI and 0x9D as OSC.  In the others (code page 437 or 850,
 // KOI8, the Windows code pages, or none named, as in C) those bytes are
@@ -30,5 +30,9 @@ bool TermIsLinuxConsole();
 // emulators and the Linux console do; screen and tmux entries do not promise
 // it, and an unknown terminal is not trusted with it.
 bool TermErasesInColour();
+
+// Whether the terminal says it takes 24-bit colour: COLORTERM is truecolor
+// or 24bit, as the emulators that do set it.
+bool TermTakesTrueColour();
 
 }  // namespace lf

@@ -38,6 +38,7 @@ constexpr char CtrlCByte = 3;
 // save for a Ctrl-C in it, and the first drop of a flood rings the bell.
 void ReadInput(TerminalState& s) {
   char bytes[ReadChunk];
+  if (std::chrono::steady_clock::now() - s.quietAt < QuietLookLasts) return;
   while (WillRead(s) && !StopPending(s)) {
     pollfd ready[1] = {{s.in, POLLIN, 0}};
     if (s.wait.sleep(ready, std::chrono::steady_clock::now()) <= 0) return;
@@ -71,18 +72,31 @@ bool StopPending(const TerminalState& s) {
   return Wait::stopStatus() != 0 || s.decoder.interrupted() || s.ctrlCDropped || s.hungUp;
 }
 
+// A Ctrl-C ends the run once the keys typed before it have been taken, so
+// that a paste or a fast typist's "Files", Enter and Ctrl-C keeps the label;
+// in the waits that take no key (a write waiting for room, a pause) it ends
+// it all the same, DropAfter after it came or after the last key taken.  One
+// behind a full type-ahead ends it at once.
+bool CtrlCDue(const TerminalState& s, Asking asking) {
+  if (s.ctrlCDropped) return true;
+  if (!s.decoder.interrupted()) return false;
+  if (s.decoder.keysBeforeInterrupt() == 0) return true;
+  const SteadyTime since = std::max(s.lastTaken, s.decoder.interruptedAt());
+  return asking == Asking::NoKey && std::chrono::steady_clock::now() - since >= DropAfter;
+}
+
 bool Stuck(const TerminalState& s) { return std::chrono::steady_clock::now() - s.lastTaken >= DropAfter; }
 
 bool WillRead(const TerminalState& s) { return !s.hungUp && (s.decoder.room() >= ReadChunk || Stuck(s)); }
 
 // Inside a write (a wait for room) it only reads and stops: the frame being
 // written comes first, the repaint and the bell after it.
-void Service(TerminalState& s) {
+void Service(TerminalState& s, Asking asking) {
   Wait::drain();
   ReadInput(s);
   s.decoder.expire(std::chrono::steady_clock::now());
   if (int status = Wait::stopStatus(); status != 0) throw Stop{status};
-  if (s.decoder.interrupted() || s.ctrlCDropped) throw Stop{StopStatusOf(SIGINT), true};
+  if (CtrlCDue(s, asking)) throw Stop{StopStatusOf(SIGINT), true};
   if (s.hungUp) throw Stop{StopStatusOf(SIGHUP)};
   // Given back for good, the terminal is only stopped with the job and rung.
   if (Wait::takeSuspendRequest()) s.restored ? s.wait.suspend() : Suspend(s);
@@ -93,14 +107,16 @@ void Service(TerminalState& s) {
   if (s.bellsDue.load() != 0) RingBell(s);
 }
 
+// A sleep that ends with nothing to read (the deadline, the self-pipe, a
+// signal let in) is itself the look at the keyboard for QuietLookLasts.
 void Sleep(TerminalState& s, SteadyTime until) {
   pollfd keyboard[1] = {{WillRead(s) ? s.in : -1, POLLIN, 0}};  // a descriptor of -1 is passed over
-  s.wait.sleep(keyboard, until);
+  if (s.wait.sleep(keyboard, until) == 0 && keyboard[0].fd >= 0) s.quietAt = std::chrono::steady_clock::now();
 }
 
 int ServeKeyboard(void* terminalState) {
   auto& s = *static_cast<TerminalState*>(terminalState);
-  Service(s);
+  Service(s, Asking::NoKey);
   return WillRead(s) ? s.in : -1;
 }
 

@@ -44,6 +44,7 @@ struct TerminalState {
 
   KeyDecoder decoder;         // the type-ahead: bytes read, keys decoded
   SteadyTime lastTaken{};     // when the dialogue last took a key
+  SteadyTime quietAt{};       // when a sleep last ended with the keyboard having nothing to read
   bool dropping = false;      // the type-ahead is full and what comes is dropped (one bell rung)
   bool ctrlCDropped = false;  // a Ctrl-C came behind a full type-ahead: the run ends
 
@@ -86,6 +87,11 @@ bool StopPending(const TerminalState& s);
 // How long a full type-ahead waits for the dialogue to take a key before
 // what comes is dropped (Ctrl-C looked for in it).
 constexpr std::chrono::milliseconds DropAfter{50};
+// How long a sleep that ended with nothing to read on the keyboard stands
+// for a look at it: the keyboard calls right after it (the answer to the
+// wait, the key taken, the next wait) read nothing without a system call of
+// their own, and anything that came meanwhile wakes the next sleep at once.
+constexpr std::chrono::milliseconds QuietLookLasts{1};
 // Whether the type-ahead is full for want of a taker: no key taken for
 // DropAfter.
 bool Stuck(const TerminalState& s);
@@ -94,8 +100,11 @@ bool Stuck(const TerminalState& s);
 bool WillRead(const TerminalState& s);
 // Everything the keyboard calls look after before they answer: the input, the
 // stops, a suspension, a resize and the bell.  Throws Stop when the run is to
-// end.
-void Service(TerminalState& s);
+// end.  `asking`: whether the caller is after a key (a key wait, a take), so
+// that a Ctrl-C waits for the keys typed before it, or in a wait that takes
+// none.
+enum class Asking { Key, NoKey };
+void Service(TerminalState& s, Asking asking);
 // Sleeps in the kernel until the keyboard (while it is read) or the self-pipe
 // has something, or the steady clock reaches `until`.
 void Sleep(TerminalState& s, SteadyTime until);

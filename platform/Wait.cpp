@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 #include "console/Failure.h"
 #include "platform/DefaultAction.h"
@@ -21,12 +22,21 @@ namespace {
 
 // clang-format off
 // The signals that end the run or change its terminal, and what each asks.
+// Every signal that can be caught and whose default ends the process ends
+// the run as SIGTERM does (the terminal given back, the labels kept), but
+// for the faults (FatalSignals.cpp: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGSYS, SIGTRAP), SIGPIPE (ignored: a write fails with EPIPE) and SIGXFSZ
+// (ignored by Main: a write past the file-size limit fails with code 61).
+// SIGXCPU, whose default also dumps core, comes with the soft CPU limit,
+// before the hard one kills: time enough to end cleanly.  The real-time
+// signals, whose numbers the C library decides at run time, are ended on
+// too (HandledSet).
 enum class Asks { End, Resize, Suspend, Continue };
 struct HandledSignal {
   int number;
   Asks asks;
 };
-constexpr std::array<HandledSignal, 7> HandledSignals = {{
+constexpr std::array<HandledSignal, FixedSignalCount> HandledSignals = {{
   // signal    asks
   { SIGINT,    Asks::End      },
   { SIGTERM,   Asks::End      },
@@ -35,6 +45,15 @@ constexpr std::array<HandledSignal, 7> HandledSignals = {{
   { SIGWINCH,  Asks::Resize   },
   { SIGTSTP,   Asks::Suspend  },
   { SIGCONT,   Asks::Continue },
+  { SIGUSR1,   Asks::End      },
+  { SIGUSR2,   Asks::End      },
+  { SIGALRM,   Asks::End      },
+  { SIGVTALRM, Asks::End      },
+  { SIGPROF,   Asks::End      },
+  { SIGIO,     Asks::End      },
+  { SIGPWR,    Asks::End      },
+  { SIGSTKFLT, Asks::End      },
+  { SIGXCPU,   Asks::End      },
 }};
 // clang-format on
 
@@ -50,6 +69,10 @@ struct sigaction handling {};         // the action installed for each handled s
 std::atomic<int> wakeRead{-1};        // the self-pipe: read end polled,
 std::atomic<int> wakeWrite{-1};       // write end poked
 
+// The real-time signals' range, read once out of the handler's way.
+std::atomic<int> realTimeFirst{0};
+std::atomic<int> realTimeLast{-1};
+
 // How often a sleep that keeps finding something ready lets the signals in.
 constexpr std::chrono::milliseconds AdmitInterval{10};
 
@@ -57,6 +80,10 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 extern "C" void OnSignal(int number) {
   const int savedErrno = errno;
+  if (number >= realTimeFirst.load() && number <= realTimeLast.load()) {
+    int none = 0;
+    requestedStatus.compare_exchange_strong(none, StopStatusOf(number));
+  }
   for (const HandledSignal& handled : HandledSignals) {
     if (handled.number != number) continue;
     switch (handled.asks) {
@@ -74,10 +101,20 @@ extern "C" void OnSignal(int number) {
   errno = savedErrno;
 }
 
+// The numbers of the handled signals: the table's, then the real-time ones.
+std::vector<int> HandledNumbers() {
+  std::vector<int> numbers;
+  for (const HandledSignal& handled : HandledSignals) numbers.push_back(handled.number);
+  realTimeFirst = SIGRTMIN;
+  realTimeLast = SIGRTMAX;
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+  return numbers;
+}
+
 sigset_t HandledSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const HandledSignal& handled : HandledSignals) sigaddset(&set, handled.number);
+  for (int number : HandledNumbers()) sigaddset(&set, number);
   return set;
 }
 
@@ -95,7 +132,8 @@ Wait::Wait(Signals signals) {
   const sigset_t blocked = HandledSet();
   pthread_sigmask(SIG_BLOCK, &blocked, &entryMask_);
   foundMask_ = entryMask_;
-  for (const HandledSignal& handled : HandledSignals) sigdelset(&foundMask_, handled.number);
+  const std::vector<int> numbers = HandledNumbers();
+  for (int number : numbers) sigdelset(&foundMask_, number);
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
     wakeRead = ends[0];
@@ -107,9 +145,11 @@ Wait::Wait(Signals signals) {
   action = {};
   action.sa_handler = OnSignal;
   action.sa_mask = blocked;
-  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
-    sigaction(HandledSignals[i].number, nullptr, &foundActions_[i]);
-    if (foundActions_[i].sa_handler != SIG_IGN) sigaction(HandledSignals[i].number, &action, nullptr);
+  // One call a signal: installed, and put back where it was found ignored.
+  foundActions_.assign(numbers.size(), {});
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    sigaction(numbers[i], &action, &foundActions_[i]);
+    if (foundActions_[i].sa_handler == SIG_IGN) sigaction(numbers[i], &foundActions_[i], nullptr);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -119,14 +159,17 @@ Wait::Wait(Signals signals) {
 
 Wait::~Wait() {
   if (!handled_) return;
-  // Ignoring a signal drops it where it is pending; then the actions and the
-  // mask as found.
+  // Ignoring a signal drops it where it is pending (so only those pending
+  // are ignored first); then the actions and the mask as found.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
-    sigaction(HandledSignals[i].number, &ignore, nullptr);
-    sigaction(HandledSignals[i].number, &foundActions_[i], nullptr);
+  sigset_t pending;
+  if (sigpending(&pending) != 0) sigfillset(&pending);
+  const std::vector<int> numbers = HandledNumbers();
+  for (std::size_t i = 0; i < numbers.size() && i < foundActions_.size(); ++i) {
+    if (sigismember(&pending, numbers[i]) == 1) sigaction(numbers[i], &ignore, nullptr);
+    sigaction(numbers[i], &foundActions_[i], nullptr);
   }
   sigaction(SIGPIPE, &foundPipeAction_, nullptr);
   pthread_sigmask(SIG_SETMASK, &entryMask_, nullptr);

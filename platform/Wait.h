@@ -1,8 +1,10 @@
 // The signals that end the run or change its terminal, and the one wait of
 // the program that learns of them.
 //
-// While a Wait handles the signals, SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGWINCH, SIGTSTP and SIGCONT are caught by a handler that only records the
+// While a Wait handles the signals, SIGWINCH, SIGTSTP, SIGCONT and every
+// signal whose default ends the process but for the faults, SIGPIPE and
+// SIGXFSZ (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time
+// ones...) are caught by a handler that only records the
 // signal and writes a byte to a self-pipe, and they are blocked everywhere
 // except inside the wait's sleep in ppoll(2), whose mask lets them in.  So a
 // signal is never lost between a look at the stops and the sleep that
@@ -18,8 +20,12 @@
 #include <chrono>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace lf {
+
+// The handled signals of fixed number (the real-time ones come besides).
+inline constexpr std::size_t FixedSignalCount = 16;
 
 class Wait {
  public:
@@ -99,7 +105,7 @@ class Wait {
   std::optional<std::chrono::steady_clock::time_point> serviceDue() const;
 
   bool handled_ = false;
-  std::array<struct sigaction, 7> foundActions_{};
+  std::vector<struct sigaction> foundActions_;  // in the order of the handled signals
   struct sigaction foundPipeAction_ {};
   sigset_t entryMask_{};   // the calling thread's mask as found
   sigset_t foundMask_{};   // the same without the handled signals: the sleep's mask

@@ -266,6 +266,32 @@ TEST(KeyDecoder, CtrlCIsNoKeyButInterrupts) {
   EXPECT_FALSE(inSequence.hasKey());
 }
 
+// The keys typed before the first Ctrl-C are counted, so that the terminal
+// lets the dialogue take them before the run ends; taking them counts down.
+TEST(KeyDecoder, CountsTheKeysTypedBeforeTheCtrlC) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> before;  // the keys ahead of the Ctrl-C, in order
+  };
+  const Case cases[] = {
+      {"\x03", {}},
+      {"Files\r\x03", {"F", "i", "l", "e", "s", "\r"}},
+      {"a\x1b[A\x03" "b\x03", {"a", Scan(72)}},  // an arrow is two bytes; a second Ctrl-C moves nothing
+      {"\x1b[1\x03x", {}},                    // the broken sequence gives no key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    KeyDecoder decoder;
+    decoder.feed(c.bytes, SteadyTime{});
+    ASSERT_TRUE(decoder.interrupted());
+    for (const std::string& key : c.before) {
+      EXPECT_GT(decoder.keysBeforeInterrupt(), 0u);
+      EXPECT_EQ(decoder.takeKey(), key);
+    }
+    EXPECT_EQ(decoder.keysBeforeInterrupt(), 0u);
+  }
+}
+
 // A Ctrl-C inside a string still interrupts: no string hides it.
 TEST(KeyDecoder, CtrlCInsideAStringInterrupts) {
   for (const char* string : {"\x1b]0;title\x03" "a", "\xc2\x9d" "0;title\x03" "a"}) {

@@ -303,6 +303,7 @@ struct DirectorySet : FileSystem {
   int open(const std::string&, Mode) override { return -ENOSYS; }
   long write(int, const char*, std::size_t) override { return -ENOSYS; }
   int close(int) override { return 0; }
+  int settle() override { return 0; }
   bool isDirectory(const std::string& path) override {
     asked.push_back(path);
     return directories.count(path) != 0;
@@ -427,6 +428,7 @@ struct RecordingFiles : FileSystem {
     return closeResult;
   }
   int lastByte(int) override { return last; }
+  int settle() override { return 0; }
   bool isDirectory(const std::string&) override { return false; }
 };
 

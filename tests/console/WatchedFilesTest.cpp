@@ -25,6 +25,7 @@ struct ScriptedFiles : FileSystem {
   std::map<std::string, int> refuseOpen;
   long writeAnswer = -1;  // -1: take all; otherwise the answer (bytes, or -errno)
   int closeAnswer = 0;
+  int settleAnswer = 0;
   std::vector<std::string> calls;
   int next = 3;
 
@@ -40,6 +41,10 @@ struct ScriptedFiles : FileSystem {
   int close(int handle) override {
     calls.push_back("close " + std::to_string(handle));
     return closeAnswer;
+  }
+  int settle() override {
+    calls.push_back("settle");
+    return settleAnswer;
   }
   bool isDirectory(const std::string& path) override {
     calls.push_back("directory? " + path);
@@ -67,6 +72,29 @@ TEST_F(Watched, PassesEveryCallThroughAndKeepsNothingWhenNothingIsRefused) {
   EXPECT_FALSE(watched.appendRefusal());
   EXPECT_EQ(watched.created(), 1);
   EXPECT_EQ(watched.kept(), (std::vector<std::string>{"ARCHIVE/MENU.ASC"}));  // the log is no file created
+}
+
+// The end of a save reaches the file system below; a flush it refuses is the
+// close of the last file kept, with its reason, and fails as a close does.
+TEST_F(Watched, TheSettleOfASaveIsTheCloseOfItsLastFile) {
+  files.openForOutput(1, "first.asc");
+  files.closeFile(1);
+  files.openForOutput(2, "second.ans");
+  files.closeFile(2);
+  files.settle();
+  EXPECT_EQ(below.calls.back(), "settle");
+  EXPECT_FALSE(watched.outputRefusal());
+  below.settleAnswer = -EIO;
+  try {
+    files.settle();
+    ADD_FAILURE() << "a refused flush went unsaid";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.errorCode, MediaError);
+  }
+  ASSERT_TRUE(watched.outputRefusal());
+  EXPECT_EQ(watched.outputRefusal()->operation, Operation::Close);
+  EXPECT_EQ(watched.outputRefusal()->path, "SECOND.ANS");
+  EXPECT_EQ(watched.outputRefusal()->errnoValue, EIO);
 }
 
 // Only a file created and closed whole is kept: one whose write was refused is

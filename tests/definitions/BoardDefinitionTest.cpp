@@ -102,6 +102,12 @@ bool KeysAtOnce(const DefinitionInput& input) {
   return true;
 }
 
+// `value` as two capital hexadecimal digits, as an @X code holds a colour.
+std::string Hex2(int value) {
+  constexpr char Digits[] = "0123456789ABCDEF";
+  return {Digits[(value >> 4) & 15], Digits[value & 15]};
+}
+
 // What the reader of `board` should find in the definition of `input`: the
 // fields the board's format holds, as that board keeps them.
 Fields Expected(Board board, const DefinitionInput& input) {
@@ -136,7 +142,8 @@ Fields Expected(Board board, const DefinitionInput& input) {
                 {"cells", "20"},
                 {"row", std::to_string(item.row)},
                 {"column", std::to_string(item.column)},
-                {"action", item.action.empty() ? "Disabled" : item.action}};
+                {"action", item.action.empty() ? "Disabled" : item.action},
+                {"colours", Hex2(input.labelColours)}};
         if (item.data) held["data"] = *item.data;
         break;
       default:
@@ -189,6 +196,9 @@ const MenuCase MenuCases[] = {
        {"D", "Doors", "Door", "LORD", 5, 47},
        {"G", "Goodbye", "Goodbye", std::nullopt, 7, 12},
        {"N", "Nothing", "", std::nullopt, 24, 0}}}},
+    // The labels in the colours of another scheme: black on light grey.
+    {"IcyboardOtherColours", Board::Icyboard, "main.mnu",
+     {"main", "", "art/main", {{"M", "Mail", "ReadMessages", std::nullopt, 4, 10}}, 0x70}},
     {"IcyboardLongerKeys", Board::Icyboard, "files.mnu",
      {"files", "", "files", {{"FL", "Flag files", "FlagFiles", std::nullopt, 3, 4}, {"Q", "Quit", "QuitMenu", "", 4, 4}}}},
     {"Synchronet", Board::Synchronet, "main.js",

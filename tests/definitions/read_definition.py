@@ -6,6 +6,7 @@ the format is an exception, and a status other than 0.
     python3 read_definition.py wwiv|pcboard|icyboard FILE
 """
 import json
+import re
 import sys
 import tomllib
 
@@ -75,8 +76,9 @@ def icyboard(raw):
         display, lightbar = command["display"], command["lighbar_display"]
         # The label in the screen's label colours, the lightbar over the
         # same cells in the highlight.
-        assert display.startswith("@X7C"), display
+        assert re.fullmatch("@X[0-9A-F]{2}", display[:4]), display
         assert lightbar == "@X4F" + display[4:], (display, lightbar)
+        put("colours", display[2:4])
         put("label", display[4:].rstrip(" "))
         put("cells", len(display) - 4)
         column, row = command["position"]

@@ -336,25 +336,45 @@ INSTANTIATE_TEST_SUITE_P(Cuts, SaveOnAFullDisk, ::testing::ValuesIn(FullDisks),
 
 // ---- a long row of failing runs ----------------------------------------------
 
-// A run takes about 25 ms in a Debug build and about 65 ms under the
-// sanitizers, where 1000 runs would take over a minute; the sanitizer build
-// makes 600.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int FailingRunCount = 600;
-#else
-constexpr int FailingRunCount = 1000;
-#endif
+// Each menu type six times, so that the address changes from run to run.
+constexpr int FailingRunCount = 36;
+// The log the runs begin with: earlier entries up to a few entries short of
+// 64 KiB, so that the runs carry it across that bound (and a 4 KiB one).
+constexpr std::size_t LogBound = 64 * 1024;
+// LABELS.SAV and LABELS.SAV.1 up to this one exist before the runs: the
+// first runs keep their labels in the last free names, the later ones find
+// none left.
+constexpr int RescuesBefore = 980;
+constexpr int RescueNames = 1000;  // LABELS.SAV to LABELS.SAV.999
 
-// Every run saves to a directory that does not exist (code 76), the menu type
-// going round 1 to 6 so that the address changes from run to run.  After each
+// An entry as an earlier run wrote it.
+std::string EarlierEntry(int address) {
+  std::string entry = EntryPattern(76, address);
+  const std::string_view digits = "01022026235959";
+  std::size_t next = 0;
+  for (char& c : entry)
+    if (c == '#') c = digits[next++ % digits.size()];
+  return entry;
+}
+
+// Every run saves to a directory that does not exist (code 76).  After each
 // run the log has grown by exactly one entry and every byte before it is as
-// it was; at the end it is exactly the row of all the entries.
+// it was; at the end it is exactly the earlier log and the row of all the
+// entries.  The labels of each run go to the next free LABELS.SAV name until
+// the last of them is taken, and a run that finds none still ends as it
+// should.
 TEST(ManyFailingRuns, AppendOneEntryEachToOneLog) {
   TempDir dir;
   PtyOptions options = pty::InDirectory(dir.path.string());
   const fs::path logPath = dir.path / "ERROR.LOG";
   auto addressOfRun = [](int run) { return 100 * (run % 6 + 1); };
-  std::string log;
+  std::string earlier;
+  while (earlier.size() + 3 * EntryPattern(76, 100).size() < LogBound)
+    earlier += EarlierEntry(100 * (earlier.size() % 6 + 1));
+  PutFile(logPath, earlier);
+  PutFile(dir.path / "LABELS.SAV", "");
+  for (int n = 1; n < RescuesBefore; ++n) PutFile(dir.path / ("LABELS.SAV." + std::to_string(n)), "");
+  std::string log = earlier;
   for (int run = 0; run < FailingRunCount; ++run) {
     const int address = addressOfRun(run);
     {
@@ -371,10 +391,17 @@ TEST(ManyFailingRuns, AppendOneEntryEachToOneLog) {
     ASSERT_TRUE(IsEntry(std::string_view(after).substr(log.size()), 76, address))
         << "run " << run << " logged: " << after.substr(log.size());
     log = after;
+    const int rescue = RescuesBefore + run;  // the name this run's labels take, while one is free
+    if (rescue < RescueNames) {
+      EXPECT_NE(ReadFile(dir.path / ("LABELS.SAV." + std::to_string(rescue))), "") << "run " << run;
+    }
   }
+  EXPECT_GT(log.size(), LogBound) << "the runs never carried the log across the bound";
+  EXPECT_FALSE(fs::exists(dir.path / ("LABELS.SAV." + std::to_string(RescueNames)))) << "a name past the last";
 
   const std::string final = ReadAtOnce(logPath);
-  std::string_view rest = final;
+  ASSERT_EQ(final.compare(0, earlier.size(), earlier), 0) << "the earlier log was changed";
+  std::string_view rest = std::string_view(final).substr(earlier.size());
   for (int run = 0; run < FailingRunCount; ++run) {
     const std::size_t size = EntryPattern(76, addressOfRun(run)).size();
     ASSERT_TRUE(IsEntry(rest.substr(0, size), 76, addressOfRun(run))) << "entry " << run;

@@ -139,36 +139,44 @@ const FloodedPrompt FloodedPrompts[] = {
     {"Label", AtALabel},
 };
 
+// What the sender types before the stop: many times the type-ahead's bound,
+// and more than the memory growth the test allows.  Under AddressSanitizer,
+// whose quarantine holds every freed block for a while, the memory grows with
+// what the program has taken whatever it keeps: there a quarter of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t FloodBytes = 3u << 20;
+#else
+constexpr std::size_t FloodBytes = 12u << 20;
+#endif
+
 class SigtermUnderAFlood : public ::testing::TestWithParam<FloodedPrompt> {};
 
-// A sender that keeps typing: after a second of it SIGTERM ends the
-// run at once (the margin here is for a loaded machine; make bench measures
-// it), the memory having stayed flat.
+// A sender that keeps typing: once it has typed FloodBytes, SIGTERM ends the
+// run (how soon is a figure of make bench), the memory having stayed flat.
 TEST_P(SigtermUnderAFlood, EndsTheRunAtOnceWithTheMemoryFlat) {
   TempDir dir;
   PtyProgram program(pty::InDirectory(dir.path.string()));
   ASSERT_NO_FATAL_FAILURE(GetParam().reach(program));
   const long long before = PeakResidentKb(program.pid());
   std::atomic<bool> ended{false};
+  std::atomic<std::size_t> sent{0};
   std::thread sender([&] {
     const std::string letters = Letters(1024 * 1024);
-    while (!ended) program.sendFor(letters, 100ms);
+    while (!ended) sent += program.sendFor(letters, 100ms);
   });
-  std::this_thread::sleep_for(1s);
+  const bool flooded = Eventually([&] { return sent >= FloodBytes; }, 60s);
   const long long grown = PeakResidentKb(program.pid()) - before;
-  const auto signalled = std::chrono::steady_clock::now();
   program.signal(SIGTERM);
   // The end is taken as the process's own: once the terminal is cooked again
   // the flood echoes, and the harness would wait for its output to settle.
   const bool gone = Eventually([&] { return !program.running(); }, 8s);
-  const auto took = std::chrono::steady_clock::now() - signalled;
   ended = true;
   sender.join();
+  ASSERT_TRUE(flooded) << "the terminal took too little of the flood";
   ASSERT_TRUE(gone) << "still running 8 s after SIGTERM";
   const std::optional<ExitStatus> exit = program.waitExit();
   ASSERT_TRUE(exit);
   EXPECT_EQ(*exit, ExitStatus::exited(143));
-  EXPECT_LT(took, 3s);
   EXPECT_LT(grown, FlatKb);
   EXPECT_TRUE(program.terminalRestored());
 }

@@ -79,16 +79,21 @@ struct Stopping {
   const char* name;
   int signal;
   int status;
+  const char* says;  // the line on standard error, "" for none
 };
 
 void PrintTo(const Stopping& stopping, std::ostream* out) { *out << stopping.name; }
 
 // clang-format off
 const Stopping Stoppings[] = {
-  // name       signal    status
-  { "Sigterm",  SIGTERM,  143 },
-  { "Sigint",   SIGINT,   130 },
-  { "Sighup",   SIGHUP,   129 },
+  // name        signal     status  the line on standard error
+  { "Sigterm",   SIGTERM,   143,    "" },
+  { "Sigint",    SIGINT,    130,    "" },
+  { "Sighup",    SIGHUP,    129,    "" },
+  { "Sigusr1",   SIGUSR1,   138,    "lanternforge: stopped by SIGUSR1 (User defined signal 1)\n" },
+  { "Sigalrm",   SIGALRM,   142,    "lanternforge: stopped by SIGALRM (Alarm clock)\n" },
+  { "Sigvtalrm", SIGVTALRM, 154,    "lanternforge: stopped by SIGVTALRM (Virtual timer expired)\n" },
+  { "Sigxcpu",   SIGXCPU,   152,    "lanternforge: stopped by SIGXCPU (CPU time limit exceeded)\n" },
 };
 // clang-format on
 
@@ -126,6 +131,7 @@ TEST_P(FifoWithoutWriter, WaitsAsCatDoesAndAStopEndsTheWait) {
   EXPECT_EQ(WEXITSTATUS(*status), stopping.status);
   EXPECT_FALSE(fs::exists(dir.path / "MENU.ASC"));
   EXPECT_EQ(ReadFile(dir.path / "out.txt"), "");
+  EXPECT_EQ(ReadFile(dir.path / "err.txt"), stopping.says);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, FifoWithoutWriter, ::testing::Combine(::testing::ValuesIn(FifoModes), ::testing::ValuesIn(Stoppings)),

@@ -289,30 +289,40 @@ struct IntoCase {
   std::vector<std::string> files;   // the menu files written, in the order written, under bbs/
   const char* ansi;                 // the ANSI menu among them
   std::string definitionFolder;     // where the definition goes, under bbs/, when the board has one
+  // The width variants among the files, each with its width: the menu --labels writes at that width.
+  std::vector<std::pair<const char*, const char*>> variants = {};
 };
 
 void PrintTo(const IntoCase& c, std::ostream* out) { *out << c.name; }
 
 // clang-format off
 const IntoCase IntoCases[] = {
-  // name            board               options             the first action        the third data
-  //   files written, in order; the ANSI file among them; the definition's folder
-  { "Synchronet",    Board::Synchronet,  {},                 "bbs.file_sections()",  "\"door 1\"",
-    {"text/menu/main.asc", "text/menu/main.ans"},            "text/menu/main.ans",  "exec/" },
-  { "Wwiv",          Board::Wwiv,        {},                 "files",                "\"door 1\"",
-    {"menus/wwiv/main.ans"},                                 "menus/wwiv/main.ans", "menus/wwiv/" },
-  { "WwivSet",       Board::Wwiv,        {"--set", "mine"},  "files",                "\"door 1\"",
-    {"menus/mine/main.ans"},                                 "menus/mine/main.ans", "menus/mine/" },
-  { "Enigma",        Board::Enigma,      {},                 "@menu:fileBase",       R"('{"door": 1}')",
+  // name            board               options                   the first action        the third data
+  //   files written, in order; the ANSI file among them; the definition's folder; the width variants
+  { "Synchronet",    Board::Synchronet,  {},                       "bbs.file_sections()",  "\"door 1\"",
+    {"text/menu/main.asc", "text/menu/main.ans"},                  "text/menu/main.ans",  "exec/" },
+  { "SynchronetWidths", Board::Synchronet, {"--widths", "40,80,132"}, "bbs.file_sections()", "\"door 1\"",
+    {"text/menu/main.40col.ans", "text/menu/main.asc", "text/menu/main.ans", "text/menu/main.c132.ans"},
+                                                                   "text/menu/main.ans",  "exec/",
+    {{"text/menu/main.40col.ans", "40"}, {"text/menu/main.c132.ans", "132"}} },
+  { "Wwiv",          Board::Wwiv,        {},                       "files",                "\"door 1\"",
+    {"menus/wwiv/main.ans", "menus/wwiv/main.b&w"},                "menus/wwiv/main.ans", "menus/wwiv/" },
+  { "WwivSet",       Board::Wwiv,        {"--set", "mine"},        "files",                "\"door 1\"",
+    {"menus/mine/main.ans", "menus/mine/main.b&w"},                "menus/mine/main.ans", "menus/mine/" },
+  { "WwivWidths",    Board::Wwiv,        {"--widths", "132,80"},   "files",                "\"door 1\"",
+    {"menus/wwiv/main.132.ans", "menus/wwiv/main.ans", "menus/wwiv/main.b&w"},
+                                                                   "menus/wwiv/main.ans", "menus/wwiv/",
+    {{"menus/wwiv/main.132.ans", "132"}} },
+  { "Enigma",        Board::Enigma,      {},                       "@menu:fileBase",       R"('{"door": 1}')",
     {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
-     "art/themes/luciano_blocktronics/main.UTF8ANS"},        "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
-  { "EnigmaWidth80", Board::Enigma,      {"--widths", "80"}, "@menu:fileBase",       R"('{"door": 1}')",
+     "art/themes/luciano_blocktronics/main.UTF8ANS"},              "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
+  { "EnigmaWidth80", Board::Enigma,      {"--widths", "80"},       "@menu:fileBase",       R"('{"door": 1}')",
     {"art/themes/luciano_blocktronics/main.ASC", "art/themes/luciano_blocktronics/main.ANS",
-     "art/themes/luciano_blocktronics/main.UTF8ANS"},        "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
-  { "Pcboard",       Board::Pcboard,     {},                 "FILE",                 "\"door 1\"",
-    {"MNUS/DISP/MAIN", "MNUS/DISP/MAING"},                   "MNUS/DISP/MAING",     "MNUS/" },
-  { "Icyboard",      Board::Icyboard,    {},                 "Menu",                 "\"door 1\"",
-    {"art/main", "art/maing"},                               "art/maing",           "main/menus/" },
+     "art/themes/luciano_blocktronics/main.UTF8ANS"},              "art/themes/luciano_blocktronics/main.ANS", "config/menus/" },
+  { "Pcboard",       Board::Pcboard,     {},                       "FILE",                 "\"door 1\"",
+    {"MNUS/DISP/MAIN", "MNUS/DISP/MAING"},                         "MNUS/DISP/MAING",     "MNUS/" },
+  { "Icyboard",      Board::Icyboard,    {},                       "Menu",                 "\"door 1\"",
+    {"art/main", "art/maing"},                                     "art/maing",           "main/menus/" },
 };
 // clang-format on
 
@@ -359,6 +369,14 @@ TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
   ASSERT_EQ(RunTool(labels, labelled.path).status, 0);
   const std::string ansiName = BoardRowOf(c.board).lowerCaseNames ? "menu.ans" : "MENU.ANS";
   EXPECT_EQ(ReadFile(dir.path / "bbs" / c.ansi), ReadFile(labelled.path / ansiName));
+  for (const auto& [variant, width] : c.variants) {
+    TempDir wide;
+    PutFile(wide.path / "labels.txt", ItemLabels);
+    Arguments atWidth = labels;
+    atWidth.insert(atWidth.end(), {"--width", width});
+    ASSERT_EQ(RunTool(atWidth, wide.path).status, 0);
+    EXPECT_EQ(ReadFile(dir.path / "bbs" / variant), ReadFile(wide.path / ansiName)) << variant;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, IntoTheBoard, ::testing::ValuesIn(IntoCases),

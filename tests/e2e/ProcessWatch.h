@@ -38,6 +38,9 @@ inline long long PeakResidentKb(pid_t pid) { return ProcField(pid, "status", "Vm
 // The bytes the process has handed to write(2) so far.
 inline long long BytesWritten(pid_t pid) { return ProcField(pid, "io", "wchar:"); }
 
+// How often the main thread has gone to sleep of itself (in a wait).
+inline long long Sleeps(pid_t pid) { return ProcField(pid, "status", "voluntary_ctxt_switches:"); }
+
 // The state letter of /proc/<pid>/stat: R, S, T (stopped), ...; 0 when gone.
 inline char ProcessState(pid_t pid) {
   const std::string stat = ProcText(pid, "stat");

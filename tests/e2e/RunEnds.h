@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,16 @@ inline void Sigterm(PtyProgram& program) { program.signal(SIGTERM); }
 inline void Sighup(PtyProgram& program) { program.signal(SIGHUP); }
 inline void Sigquit(PtyProgram& program) { program.signal(SIGQUIT); }
 inline void HangUp(PtyProgram& program) { program.hangUp(); }
+// A signal the run does not expect, whose default would end the process.
+template <int Number>
+void Signalled(PtyProgram& program) {
+  program.signal(Number);
+}
+inline void RealTimeSignal(PtyProgram& program) { program.signal(SIGRTMIN + 1); }
+// Two labels, part of a third and Ctrl-C in one burst, as a paste or a fast
+// typist over SSH sends them.
+inline constexpr std::string_view BurstTyped = "Files\rUploads\rHa\x03";
+inline void BurstEndingInCtrlC(PtyProgram& program) { program.send(BurstTyped); }
 
 // ---- what some ends show besides ---------------------------------------------
 
@@ -91,6 +102,31 @@ inline void ErrorScreenStays(const PtyProgram& program, const TempDir&) {
   ExpectShellLineAt(program, 4,
                     "lanternforge: cannot write MENU.ASC: File too large (error code 61 at address 100; "
                     "ERROR.LOG could not be written: File too large)");
+}
+
+// The line that names a signal the run did not expect, below the line about
+// the labels kept.
+template <int Number>
+void NamesTheSignal(const PtyProgram& program, const TempDir&) {
+  const std::string line = std::string("lanternforge: stopped by SIG") + sigabbrev_np(Number) + " (" +
+                           strsignal(Number) + ")";
+  const std::size_t at = program.output().find(line);
+  ASSERT_NE(at, std::string::npos) << program.screenDump();
+  EXPECT_EQ(program.output().find("stopped by", at + line.size()), std::string::npos) << "one line";
+}
+
+inline void NamesTheRealTimeSignal(const PtyProgram& program, const TempDir&) {
+  EXPECT_NE(program.output().find("lanternforge: stopped by SIGRTMIN+1 (Real-time signal 1)"), std::string::npos)
+      << program.screenDump();
+}
+
+// Every key before the Ctrl-C was acted on: the two labels ended with Enter
+// and the one half typed are in LABELS.SAV, nothing of what came after.
+inline void KeptTheBurst(const PtyProgram& program, const TempDir& dir) {
+  const std::string kept = ReadFile(dir.onDisk("LABELS.SAV"));
+  EXPECT_EQ(kept.substr(0, kept.find('\n', kept.find("Ha"))), "Files\nUploads\nHa") << kept;
+  EXPECT_NE(program.output().find("3 labels kept in LABELS.SAV (the last one half typed)"), std::string::npos)
+      << program.screenDump();
 }
 
 // The start in the background: nothing to bring about, the script does it.
@@ -159,6 +195,19 @@ inline const RunEnd RunEnds[] = {
   { "SigquitAtTheTitle",     AtTheTitle,             Sigquit, 131,    NoFile,                      true,          NoLimits,      nullptr,          NoShell, nullptr },
   { "SigquitInAnEmptyLabel", InAnEmptyLabel,         Sigquit, 131,    NoFile,                      true,          NoLimits,      nullptr,          NoShell, nullptr },
   { "HangUpAtTheTitle",      AtTheTitle,             HangUp,  129,    NoFile,                      false,         NoLimits,      nullptr,          NoShell, nullptr },
+  // The signals whose default would end the process end the run as SIGTERM
+  // does, each with its status and a line naming it.
+  { "Sigusr1InALabel",       InALabel,      Signalled<SIGUSR1>,   138, LabelsKept, true, NoLimits, NamesTheSignal<SIGUSR1>,   NoShell, nullptr },
+  { "Sigusr2InALabel",       InALabel,      Signalled<SIGUSR2>,   140, LabelsKept, true, NoLimits, NamesTheSignal<SIGUSR2>,   NoShell, nullptr },
+  { "SigalrmInALabel",       InALabel,      Signalled<SIGALRM>,   142, LabelsKept, true, NoLimits, NamesTheSignal<SIGALRM>,   NoShell, nullptr },
+  { "SigvtalrmInALabel",     InALabel,      Signalled<SIGVTALRM>, 154, LabelsKept, true, NoLimits, NamesTheSignal<SIGVTALRM>, NoShell, nullptr },
+  { "SigprofInALabel",       InALabel,      Signalled<SIGPROF>,   155, LabelsKept, true, NoLimits, NamesTheSignal<SIGPROF>,   NoShell, nullptr },
+  { "SigxcpuInALabel",       InALabel,      Signalled<SIGXCPU>,   152, LabelsKept, true, NoLimits, NamesTheSignal<SIGXCPU>,   NoShell, nullptr },
+  { "SigioInAnEmptyLabel",   InAnEmptyLabel, Signalled<SIGIO>,    157, NoFile,     true, NoLimits, NamesTheSignal<SIGIO>,     NoShell, nullptr },
+  { "SigpwrInAnEmptyLabel",  InAnEmptyLabel, Signalled<SIGPWR>,   158, NoFile,     true, NoLimits, NamesTheSignal<SIGPWR>,    NoShell, nullptr },
+  { "RealTimeAtTheMenuType", AtTheMenuTypePrompt, RealTimeSignal, 128 + SIGRTMIN + 1, NoFile,     true, NoLimits, NamesTheRealTimeSignal,    NoShell, nullptr },
+  // Keys typed in the burst of a Ctrl-C are acted on before it.
+  { "BurstEndingInCtrlC",    InAnEmptyLabel, BurstEndingInCtrlC,  130, LabelsKept, true, NoLimits, KeptTheBurst,              NoShell, nullptr },
   { "HangUpInALabel",        InALabel,               HangUp,  129,    LabelsKept,                   false,         NoLimits,      nullptr,          NoShell, nullptr },
   // Started in the background: stopped until the foreground, and the shell's
   // kill %1 (SIGTERM, then SIGCONT) ends it; or in an orphaned group, which it

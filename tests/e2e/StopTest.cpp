@@ -28,10 +28,10 @@ using namespace std::chrono_literals;
 namespace Keys = pty::Keys;
 namespace fs = std::filesystem;
 
-// A stop is to end the run within 100 ms (make bench measures it); here the
-// margin is for a loaded machine, and far below what a wait on the terminal
-// or on the tones took (seconds, or for ever).
-constexpr auto StopBound = 3s;
+// How long the harness waits for the end of a stopped run before it calls
+// the run hung.  How soon a stop ends it (within 100 ms) is a figure of make
+// bench (bench/Performance.cpp), not of these tests.
+constexpr auto Patience = 8s;
 
 // ---- the stops ---------------------------------------------------------------
 
@@ -39,35 +39,38 @@ constexpr auto StopBound = 3s;
 // run ends; here each comes wherever a test has brought the run.
 const std::vector<RunEnd> Stoppings = StopsAtTheTitle();
 
-// Stops the run and waits for its end; the status, and whether it came
-// within StopBound.
+// Stops the run and waits for its end, with the stop's status.
 void ExpectPromptEnd(PtyProgram& program, const RunEnd& stopping) {
-  const auto stopped = std::chrono::steady_clock::now();
   stopping.end(program);
-  const std::optional<ExitStatus> exit = program.waitExit(StopBound + 5s);
-  const auto took = std::chrono::steady_clock::now() - stopped;
+  const std::optional<ExitStatus> exit = program.waitExit(Patience);
   ASSERT_TRUE(exit) << "still running after the stop";
   EXPECT_EQ(*exit, ExitStatus::exited(stopping.exitStatus));
-  EXPECT_LT(took, StopBound) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 // ---- a terminal that stops reading -------------------------------------------
 
 // Makes the program repaint, with the reader stalled, until its output finds
 // no more room: its count of bytes written stands still over a blink of the
-// underscore.
+// underscore.  Each resize is waited for until the program has answered it
+// (woken and asleep again), and the blink until the program has woken for it
+// once with no resize sent.
 void FillTheOutput(PtyProgram& program) {
   program.stallReader(true);
+  const pid_t pid = program.pid();
+  auto answered = [&](long long slept) {
+    return Eventually([&] { return Sleeps(pid) > slept && ProcessState(pid) == 'S'; });
+  };
   bool full = false;
   for (int round = 0; round < 10 && !full; ++round) {
     for (int storm = 0; storm < 50; ++storm) {
+      const long long slept = Sleeps(pid);
       program.resize(storm % 2 ? 26 : 25, storm % 2 ? 81 : 80);
-      std::this_thread::sleep_for(5ms);
+      ASSERT_TRUE(answered(slept)) << "the program never answered a resize";
     }
     // A program that can write blinks its underscore every second.
-    const long long written = BytesWritten(program.pid());
-    std::this_thread::sleep_for(1500ms);
-    full = BytesWritten(program.pid()) == written;
+    const long long written = BytesWritten(pid);
+    ASSERT_TRUE(answered(Sleeps(pid))) << "the program never woke for the blink";
+    full = BytesWritten(pid) == written;
   }
   ASSERT_TRUE(full) << "the output never filled up";
 }
@@ -126,8 +129,11 @@ TEST_P(QueuedBells, EachStopEndsTheRunAtOnce) {
   PtyProgram program(pty::InDirectory(dir.path.string()));
   ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, SessionOfType(1)));
   program.send(std::string(40, '\a'));
-  ASSERT_TRUE(Eventually([&] { return ProcessState(program.pid()) == 'S'; }));
-  std::this_thread::sleep_for(300ms);  // the queue is full by now
+  // At a label the key wait sleeps until a key comes; woken again and again
+  // with no key, the program waits on the tone queue, which the bells fill.
+  const long long slept = Sleeps(program.pid());
+  ASSERT_TRUE(Eventually([&] { return Sleeps(program.pid()) >= slept + 3 && ProcessState(program.pid()) == 'S'; }))
+      << "never waited on the tones";
   ASSERT_NO_FATAL_FAILURE(ExpectPromptEnd(program, GetParam()));
   if (GetParam().terminalLeft) {
     EXPECT_TRUE(program.terminalRestored());
@@ -139,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, QueuedBells, ::testing::ValuesIn(Stoppings),
 
 // A run that ends normally gives the terminal back at once, whatever tones
 // are queued: twenty bells in the last label are five seconds of sound, of
-// which at most one more second plays after the save; the rest are dropped.
+// which at most one more second plays after the save; the rest are dropped
+// (make bench times it: "last Enter of a save to exit").
 TEST(QueuedBellsAtASave, TheTerminalComesBackAtOnceAndTheTonesStopWithinASecond) {
   TempDir dir;
   PtyProgram program(pty::InDirectory(dir.path.string()));
@@ -148,11 +155,8 @@ TEST(QueuedBellsAtASave, TheTerminalComesBackAtOnceAndTheTonesStopWithinASecond)
   ASSERT_TRUE(program.waitForText(3, "Please Enter ASCII filename.")) << program.screenDump();
   program.send("menu.asc\r");
   ASSERT_TRUE(program.waitForText(6, "Please Enter ANSI filename.")) << program.screenDump();
-  const auto saved = std::chrono::steady_clock::now();
   program.send("menu.ans\r");
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
-  // Well below the 4.5 s of sound still queued at the save.
-  EXPECT_LT(std::chrono::steady_clock::now() - saved, 3s);
   EXPECT_TRUE(program.terminalRestored());
   EXPECT_TRUE(fs::exists(dir.onDisk("menu.ans")));
 }

@@ -160,6 +160,7 @@ struct NearlyFullFileSystem : FileSystem {
   }
   int close(int handle) override { return PosixFileSystem().close(handle); }
   int lastByte(int handle) override { return PosixFileSystem().lastByte(handle); }
+  int settle() override { return PosixFileSystem().settle(); }
   bool isDirectory(const std::string& path) override { return PosixFileSystem().isDirectory(path); }
 };
 

@@ -207,8 +207,9 @@ TEST(PosixTerminal, CtrlCStopsTheRun) {
   PosixTerminal terminal(wait, pty.slave, pty.slave);
   pty.type("x\x03");
   try {
+    ASSERT_TRUE(terminal.waitForKey(In(5s)));
+    EXPECT_EQ(terminal.takeKey(), "x") << "the key typed before the Ctrl-C comes first";
     terminal.waitForKey(In(5s));
-    terminal.takeKey();
     ADD_FAILURE() << "no Stop";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.exitStatus, 130);

@@ -51,16 +51,24 @@ TEST(TerminalRefusal, RefusesTheTypesThatCannotPlaceTheCursor) {
 }
 
 // The three variables that name the locale of characters, set for one case
-// and given back their values afterwards.
+// and given back their values afterwards; the locales installed are the
+// build tree's (LOCPATH), which the machine's own do not change.
 class LocaleVariables : public ::testing::Test {
  protected:
   static constexpr const char* Names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
   std::optional<std::string> saved[3];
+  std::optional<std::string> savedLocPath;
   void SetUp() override {
     for (int i = 0; i < 3; ++i)
       if (const char* value = std::getenv(Names[i])) saved[i] = value;
+    if (const char* value = std::getenv("LOCPATH")) savedLocPath = value;
+    setenv("LOCPATH", LF_TEST_LOCALES, 1);
   }
-  void TearDown() override { set({saved[0], saved[1], saved[2]}); }
+  void TearDown() override {
+    set({saved[0], saved[1], saved[2]});
+    if (savedLocPath) setenv("LOCPATH", savedLocPath->c_str(), 1);
+    else unsetenv("LOCPATH");
+  }
   void set(const std::optional<std::string> (&values)[3]) {
     for (int i = 0; i < 3; ++i) {
       if (values[i]) setenv(Names[i], values[i]->c_str(), 1);
@@ -91,14 +99,19 @@ const LocaleCase LocaleCases[] = {
   { std::nullopt,           std::nullopt,          "zh_TW.Big5",          false, false },
   { std::nullopt,           std::nullopt,          "de_DE",               false, false },
   { std::nullopt,           std::nullopt,          "iso8859",             false, false },
+  // Not installed: the C library's C, whatever the name says.
+  { std::nullopt,           std::nullopt,          "xx_YY.ISO-8859-1",    false, false },
+  { std::nullopt,           std::nullopt,          "xx_YY.UTF-8",         false, false },
+  { std::nullopt,           "xx_YY.UTF-8",         "de_DE.ISO-8859-1",    false, false },
   { std::nullopt,           "en_US.ISO-8859-1",    "C.UTF-8",             false, true  },
   { "C",                    "en_US.ISO-8859-1",    "C.UTF-8",             false, false },
   { "",                     "",                    "de_DE.ISO-8859-1",    false, true  },
 };
 // clang-format on
 
-// The first of LC_ALL, LC_CTYPE and LANG that is set and not empty decides;
-// only a codeset of the ISO 2022 8-bit layout has C1 controls in 0x80-0x9F.
+// The first of LC_ALL, LC_CTYPE and LANG that is set and not empty decides,
+// as the C library finds that locale installed; only a codeset of the ISO
+// 2022 8-bit layout has C1 controls in 0x80-0x9F.
 TEST_F(LocaleVariables, NameTheCharacterSet) {
   for (const LocaleCase& c : LocaleCases) {
     set({c.lcAll, c.lcCtype, c.lang});
