@@ -707,6 +707,12 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
                       BadLabelsStatus);
     takeItems();
   }
+  // PCBoard's MNU file holds the display file's name before its flags, a
+  // comma between them.
+  if (board == Board::Pcboard && input.artName.find(',') != std::string::npos) {
+    const std::string what = "the display file '" + input.artName + "': PCBoard's MNU file cannot hold a comma in it";
+    return description.name.find(',') != std::string::npos ? bad(At(description.nameAt, what)) : refused(what);
+  }
   std::optional<std::string> definition;
   if (board) definition = BoardDefinitionText(*board, input);
   if (!line.definitionName.empty() && !definition)

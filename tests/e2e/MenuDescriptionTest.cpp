@@ -182,7 +182,7 @@ const BadDescription BadDescriptions[] = {
   { "KeyTooLong",        "[[item]]\nkey = \"abcd\"\nlabel = \"x\"\n",                    {},                        "menu.toml:2:7: item 1's key 'abcd': a key has 1 to 3 characters" },
   { "LabelNotCp437",     "[[item]]\nkey = \"a\"\nlabel = \"5 \xE2\x82\xAC\"\n",         {},                        "menu.toml:3:9: item 1's label: the character U+20AC is not in code page 437" },
   { "LabelTwoLines",     "[[item]]\nkey = \"a\"\nlabel = \"one\\ntwo\"\n",               {},                        "menu.toml:3:9: item 1's label is one line: it holds a line end" },
-  { "BoardRefused",      "board = \"amiga\"\n" + OneItem,                                {},                        "menu.toml:1:9: --board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma" },
+  { "BoardRefused",      "board = \"amiga\"\n" + OneItem,                                {},                        "menu.toml:1:9: --board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma, icyboard" },
   { "TitleRefused",      "[sauce]\ntitle = \"\xE2\x82\xAC\"\n" + OneItem,                {},                        "menu.toml:2:9: --title: character 1, U+20AC, is not in code page 437" },
   { "NameLeadsOut",      "name = \"../up\"\n" + OneItem,                                 {},                        "menu.toml:1:8: name '../up': a name without a folder, . or .., nor a control character" },
   { "NameAFolder",       "name = \"sub/main\"\n" + OneItem,                              {},                        "menu.toml:1:8: name 'sub/main': a name without a folder, . or .., nor a control character" },
@@ -195,6 +195,23 @@ const BadDescription BadDescriptions[] = {
   { "SetNoSets",         "board = \"synchronet\"\n" + OneItem,                           {"--into", "bbs", "--set", "x"},  "--set: Synchronet has no menu sets" },
   { "SetWithoutInto",    "board = \"wwiv\"\n" + OneItem,                               {"--set", "mine"},         "--set goes with --into" },
   { "WidthsWithoutInto", "board = \"wwiv\"\n" + OneItem,                               {"--widths", "80"},        "--widths goes with --into" },
+  // The look's keys, refused at their values' places; the screen's keys are the items'.
+  { "HeadingLineEnd",    "heading = \"a\\nb\"\n" + OneItem,                              {},                        "menu.toml:1:11: --heading 'a?b': character 2, U+000A, is a control character" },
+  { "HeadingNotCp437",   "heading = \"\xE2\x82\xAC 5\"\n" + OneItem,                     {},                        "menu.toml:1:11: --heading '\xE2\x82\xAC 5': character 1, U+20AC, is not in code page 437" },
+  { "FrameUnknown",      "frame = \"heavy\"\n" + OneItem,                                {},                        "menu.toml:1:9: --frame 'heavy': the frames are double, single, ascii" },
+  { "ColoursBrightPanel", "colours = \"panel=white\"\n" + OneItem,                       {},                        "menu.toml:1:11: --colours 'panel=white': panel white: a panel is one of the first eight colours" },
+  { "WidthUnknown",      "width = 100\n" + OneItem,                                      {},                        "menu.toml:1:9: --width '100': the widths are 40, 80 and 132" },
+  { "KeysATable",        "keys = \"auto\"\n" + OneItem,                                  {},                        "menu.toml:1:8: keys is true or false, not a string" },
+  { "TooManyAt40",       "width = 40\n" + ManyItems(17),                                  {},                        "--width 40: 17 selections do not fit in 25 lines; at most 16 do" },
+  { "KeysBesideMenu",    OneItem,                                                        {"--keys", "auto"},        "--keys goes with --labels, --read or the dialogue" },
+  // PCBoard's MNU holds the display file before a comma.
+  { "PcboardCommaName",  "name = \"a,b\"\nboard = \"pcboard\"\n" + OneItem,               {},                        "menu.toml:1:8: the display file 'A,B.ANS': PCBoard's MNU file cannot hold a comma in it" },
+  { "PcboardCommaAnsi",  "board = \"pcboard\"\n" + OneItem,                              {"--ansi", "a,b.ans"},     "the display file 'A,B.ANS': PCBoard's MNU file cannot hold a comma in it" },
+  // The definition names the 80-column menu; a width without a place is refused.
+  { "WidthsWithout80",   "board = \"synchronet\"\n" + OneItem,                           {"--into", "bbs", "--widths", "132"}, "--into: Synchronet's definition shows the menu 80 columns wide: --widths 80,132 writes the 132-column one beside it" },
+  { "WidthWithout80",    "board = \"wwiv\"\nwidth = 132\n" + OneItem,                     {"--into", "bbs"},         "--into: WWIV's definition shows the menu 80 columns wide: --widths 80,132 writes the 132-column one beside it" },
+  { "WidthsNoPlace",     "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--widths", "80,40"}, "--widths: WWIV has no place for a menu 40 columns wide" },
+  { "WidthsTooManyAt40", "board = \"synchronet\"\n" + ManyItems(17),                     {"--into", "bbs", "--widths", "80,40"}, "--widths 40: --width 40: 17 selections do not fit in 25 lines; at most 16 do" },
   { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .., nor a control character" },
 };
 // clang-format on
