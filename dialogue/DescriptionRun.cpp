@@ -635,6 +635,9 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
     definitionPath = definitionName;
     if (line.fit.options.nameCase == NameCase::Capitals) input.artName = Capitals(input.artName);
     if (line.fit.options.nameCase == NameCase::LowerCase) input.artName = LowerCaseOwnName(input.artName);
+    // Named as the board names its screens: Synchronet by the name alone.
+    for (const BoardPlace& place : board ? BoardPlacesOf(*board) : std::vector<BoardPlace>{})
+      if (place.output == "ansi" && place.art == ArtName::BaseName) input.artName = ArtNameOf(place.art, input.artName);
   } else {
     const std::vector<BoardPlace> places = BoardPlacesOf(*board);
     const std::string title(BoardRowOf(*board).title);
@@ -675,7 +678,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
         save.shown[*row] = path;
         placed = true;
         if (place.art != ArtName::None) {
-          input.artName = place.art == ArtName::PathFromTop ? path : OwnName(path);
+          input.artName = ArtNameOf(place.art, path);
           placeItems(save.menu);
         }
       }

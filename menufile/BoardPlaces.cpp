@@ -24,7 +24,7 @@ namespace {
 constexpr BoardPlace Places[] = {
   // board             output        width  path                               the art the definition names
   { Board::Synchronet, "ascii",      80,    "text/menu/{name}.asc",            ArtName::None        },
-  { Board::Synchronet, "ansi",       80,    "text/menu/{name}.ans",            ArtName::OwnName     },
+  { Board::Synchronet, "ansi",       80,    "text/menu/{name}.ans",            ArtName::BaseName    },
   { Board::Synchronet, "native",     80,    "text/menu/{name}.msg",            ArtName::None        },
   { Board::Synchronet, "ansi",       40,    "text/menu/{name}.40col.ans",      ArtName::None        },
   { Board::Synchronet, "ansi",       132,   "text/menu/{name}.c132.ans",       ArtName::None        },
@@ -73,6 +73,14 @@ std::string_view DefaultBoardSet(Board board) {
   for (const BoardSet& row : Sets)
     if (row.board == board) return row.set;
   return "";
+}
+
+std::string ArtNameOf(ArtName art, const std::string& path) {
+  if (art == ArtName::PathFromTop) return path;
+  std::string name = path.substr(path.rfind('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); art == ArtName::BaseName && dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name;
 }
 
 std::string PlacePath(const BoardPlace& place, std::string_view name, std::string_view set,

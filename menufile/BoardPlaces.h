@@ -15,8 +15,13 @@ namespace lf {
 // The file a board's definition names as the menu's screen, and how: by its
 // own name (beside it, or looked up by the board), or by its path from the
 // top folder (PCBoard's display file, to which the board adds G for a
-// caller with graphics).
-enum class ArtName { None, OwnName, PathFromTop };
+// caller with graphics), or by its own name without its ending, to which
+// the board adds the ending it picks for the caller (Synchronet's bbs.menu).
+enum class ArtName { None, OwnName, PathFromTop, BaseName };
+
+// The name a definition gives the screen at `path` (under the top folder,
+// or the file's name as written) when it names it as `art` does.
+std::string ArtNameOf(ArtName art, const std::string& path);
 
 // What a place holds: an output of the menu by its option's name ("ansi",
 // "ascii", "utf8", "native", "plain"), or "definition", the board's menu
