@@ -465,9 +465,10 @@ std::string LookKeysText(const MenuLook& look) {
     std::string colours;
     for (const ColourScheme& scheme : ColourSchemes)
       if (scheme.colours == look.colours) colours = scheme.name;
-    for (std::size_t role = 0; colours.empty() && role < RoleCount; ++role)
-      colours += std::string(RoleNames[role]) + "=" + std::string(ColourNames[static_cast<std::size_t>(look.colours[role])]) +
-                 (role + 1 < RoleCount ? "," : "");
+    if (colours.empty())
+      for (std::size_t role = 0; role < RoleCount; ++role)
+        colours += (role == 0 ? "" : ",") + std::string(RoleNames[role]) + "=" +
+                   std::string(ColourNames[static_cast<std::size_t>(look.colours[role])]);
     text += "colours = " + TomlString(colours) + "\n";
   }
   if (look.shape != MenuLook{}.shape) text += "width = " + std::to_string(ShapeOf(look).width) + "\n";

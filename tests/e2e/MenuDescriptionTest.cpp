@@ -258,6 +258,10 @@ TEST(DescriptionOptions, GoWithMenuOnly) {
 struct RoundTrip {
   const char* name;
   std::string items;
+  // The menu files read back: an ASCII file's colours are the classic ones,
+  // so a menu in other colours comes back whole from its ANSI file alone.
+  std::vector<const char*> readFrom = {"MAIN.ANS", "MAIN.ASC"};
+  std::vector<const char*> holds = {};  // lines the description written back holds
 };
 
 // clang-format off
@@ -268,6 +272,17 @@ const RoundTrip RoundTrips[] = {
   { "Escapes",        "[[item]]\nkey = \"q\"\nlabel = \"say \\\"hi\\\" \\\\ back\"\n[[item]]\nkey = \"z\"\nlabel = \"nul \\u0000 byte\"\n" },
   { "SauceRecord",    "[sauce]\ntitle = \"Main menu\"\nauthor = \"J\u00FCrgen\"\ngroup = \"Lantern\"\ndate = \"20261225\"\n" + Items },
   { "EmptyLabel",     "[[item]]\nkey = \"a\"\nlabel = \"\"\n[[item]]\nkey = \"b\"\nlabel = \"Second\"\n" },
+  // The keys, the heading and the look come back as they were drawn.
+  { "KeysAndHeading", "heading = \"Caf\\u00E9 Menu\"\n" + Items, {"MAIN.ANS", "MAIN.ASC"},
+                      {"heading = \"Caf\xC3\xA9 Menu\"\n", "key = \"F\"\n", "key = \"C\"\n", "key = \"D\"\n"} },
+  { "NoKeys",         "keys = false\n" + Items, {"MAIN.ANS", "MAIN.ASC"}, {"keys = false", "key = \"1\"\n"} },
+  { "Styled",         "heading = \"Main Menu\"\nframe = \"single\"\ncolours = \"readable\"\nwidth = 132\n" + Items, {"MAIN.ANS"},
+                      {"frame = \"single\"\n", "colours = \"readable\"\n", "width = 132\n"} },
+  { "OwnColours",     "heading = \"Main\"\ncolours = \"frame=white,panel=blue,label=yellow,key=bright-cyan,heading=white\"\n" + Items, {"MAIN.ANS"},
+                      {"colours = \"frame=white,panel=blue,label=yellow,key=bright-cyan,heading=white\"\n"} },
+  { "NarrowAscii",    "width = 40\nframe = \"ascii\"\nheading = \"Files\"\n" + ManyItems(16), {"MAIN.ANS", "MAIN.ASC"},
+                      {"width = 40\n", "frame = \"ascii\"\n", "heading = \"Files\"\n"} },
+  { "BlankFrame",     "frame = \"blank\"\nkeys = false\n" + ManyItems(12), {"MAIN.ANS", "MAIN.ASC"}, {"frame = \"blank\"\n", "keys = false"} },
 };
 // clang-format on
 
@@ -279,12 +294,15 @@ TEST_P(DescriptionRoundTrip, GivesTheMenuFilesBackByteForByte) {
   TempDir first, second;
   PutFile(first.path / "main.toml", GetParam().items);
   ASSERT_EQ(RunTool({"--menu", "main.toml"}, first.path).status, 0);
-  for (const char* file : {"MAIN.ANS", "MAIN.ASC"}) {
+  for (const char* file : GetParam().readFrom) {
     const ToolRun back = RunTool({"--read", (first.path / file).string(), "--menu-out", "main.toml"}, second.path);
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, "");
     const std::string description = ReadFile(second.path / "main.toml");
     EXPECT_TRUE(Holds(description, "name = \"MAIN\"")) << description;
+    // Each line the description should hold, from its start.
+    for (const char* line : GetParam().holds)
+      EXPECT_TRUE(Holds(description, std::string("\n") + line)) << line << "\n" << description;
     const ToolRun made = RunTool({"--menu", "main.toml"}, second.path);
     ASSERT_EQ(made.status, 0) << made.err << description;
     EXPECT_EQ(ReadFile(second.path / "MAIN.ASC"), ReadFile(first.path / "MAIN.ASC")) << file;
