@@ -13,7 +13,10 @@
 #include "console/Cp437.h"
 #include "console/Utf8.h"
 #include "menufile/BoardDefinition.h"
+#include "menufile/MenuModel.h"
 #include "tests/definitions/ReaderRun.h"
+#include "tests/e2e/ToolRun.h"
+#include "tests/ptyharness/PtyHarness.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace lf::test {
@@ -41,20 +44,26 @@ const std::vector<std::string> ReaderEnvironment = {"LANG=C.UTF-8", "NODE_PATH="
 
 // The definition of `input` written under the board's name for it and read
 // back; `typed` are the keys the Synchronet shell is given.
+// The definition in `file` read back; `typed` are the keys the Synchronet
+// shell is given.
+Fields ReadDefinitionFile(Board board, const std::string& file, const std::vector<std::string>& typed = {}) {
+  if (board == Board::Synchronet) {
+    const ProgramRun check = RunProgram({LF_NODE, "--check", file}, ReaderEnvironment);
+    EXPECT_EQ(check.status, 0) << check.err << ReadFile(file);
+  }
+  std::vector<std::string> command = ReaderCommand(board, file);
+  command.insert(command.end(), typed.begin(), typed.end());
+  const ProgramRun read = RunProgram(command, ReaderEnvironment);
+  EXPECT_EQ(read.status, 0) << read.err << "\n" << ReadFile(file);
+  return FieldsOf(read.out);
+}
+
 Fields ReadBack(Board board, const DefinitionInput& input, const std::vector<std::string>& typed = {}) {
   const std::optional<std::string> text = BoardDefinitionText(board, input);
   EXPECT_TRUE(text.has_value());
   const std::string file = DefinitionFileName(board, input.name);
   WriteFile(file, text.value_or(""));
-  if (board == Board::Synchronet) {
-    const ProgramRun check = RunProgram({LF_NODE, "--check", file}, ReaderEnvironment);
-    EXPECT_EQ(check.status, 0) << check.err << *text;
-  }
-  std::vector<std::string> command = ReaderCommand(board, file);
-  command.insert(command.end(), typed.begin(), typed.end());
-  const ProgramRun read = RunProgram(command, ReaderEnvironment);
-  EXPECT_EQ(read.status, 0) << read.err << "\n" << *text;
-  return FieldsOf(read.out);
+  return ReadDefinitionFile(board, file, typed);
 }
 
 // ---- what each board should hold -------------------------------------------------
@@ -432,6 +441,130 @@ TEST(BoardWithoutDefinition, WritesNothingAndRefusesNothing) {
     EXPECT_EQ(field, "");
   }
 }
+
+// ---- a definition made by the program from a menu description --------------------------------------
+
+// `text` (UTF-8) as a TOML basic string.
+std::string Toml(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\', quoted += c;
+    else if (c == '\n') quoted += "\\n";
+    else quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6)), bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xE0 | (c >> 12)), bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return bytes;
+}
+
+struct DescribedMenu {
+  const char* name;
+  Board board;
+  std::string top;                  // the description's keys above its items (board, heading, look)
+  std::vector<DefinitionItem> items;
+  std::string heading;              // the heading the definition should hold (UTF-8)
+  std::string artName;              // the screen as the definition should name it
+  int columns;                      // the menu's width, the terminal's that draws it
+  int labelColours = 0x7C;          // Icy Board's label colours: the panel's times 16 plus the label's
+};
+
+void PrintTo(const DescribedMenu& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<DefinitionItem> FiveItems = {
+    {"M", "Message Areas", "Menu", "messages", 0, 0},
+    {"F", "File \xE2\x95\x90 Areas", "Menu", "files", 0, 0},
+    {"D", "Doors", "Door", "LORD", 0, 0},
+    {"W", "Who is on", "WhoIsOnline", std::nullopt, 0, 0},
+    {"G", "Goodbye", "Goodbye", std::nullopt, 0, 0}};
+
+// clang-format off
+const DescribedMenu DescribedMenus[] = {
+  { "Wwiv",       Board::Wwiv,       "board = \"wwiv\"\nheading = \"Main Menu\"\n",
+    {{"M", "Message Areas", "ReadMessages", std::nullopt, 0, 0}, {"X", "Files", "Menu", "xfer", 0, 0},
+     {"G", "Good \"bye\"", "LogOff", "a \\ b", 0, 0}},
+    "Main Menu", "main.ans", 80 },
+  { "Enigma",     Board::Enigma,     "board = \"enigma\"\nheading = \"Caf\\u00E9\"\nframe = \"single\"\n",
+    {{"m", "Messages", "@menu:messageArea", std::nullopt, 0, 0}, {"D", "Doors", "@menu:doorsMainMenu", R"({"next":"main","q":"a \"b\""})", 0, 0}},
+    "Caf\xC3\xA9", "MAIN.ANS", 80 },
+  { "Pcboard",    Board::Pcboard,    "board = \"pcboard\"\nheading = \"Main\"\n",
+    {{"F", "Files", "MENU", "C:\\PCB\\MNU\\FILES.MNU", 0, 0}, {"L", "Lord", "DOOR", "LORD", 0, 0}, {"G", "Goodbye", "GBYE", std::nullopt, 0, 0}},
+    "Main", "MAIN.ANS", 80 },
+  { "Synchronet", Board::Synchronet, "board = \"synchronet\"\nwidth = 40\n",
+    {{"M", "Messages", "bbs.scan_subs(SCAN_NEW)", "a \"q\" \\ b\nc", 0, 0}, {"FL", "Flag files", "bbs.exec_xtrn(\"LORD\")", std::nullopt, 0, 0}},
+    "", "MAIN", 40 },
+  { "Icyboard",   Board::Icyboard,   "board = \"icyboard\"\nheading = \"Main Menu\"\n",
+    FiveItems, "Main Menu", "MAIN.ANS", 80 },
+  { "IcyboardStyled132", Board::Icyboard, "board = \"icyboard\"\nheading = \"Main Menu\"\nframe = \"single\"\ncolours = \"readable\"\nwidth = 132\n",
+    FiveItems, "Main Menu", "MAIN.ANS", 132, 0x70 },
+  { "Icyboard40", Board::Icyboard,   "board = \"icyboard\"\nwidth = 40\nframe = \"ascii\"\ncolours = \"night\"\n",
+    FiveItems, "", "MAIN.ANS", 40, 0x1F },
+  { "IcyboardNoKeys", Board::Icyboard, "board = \"icyboard\"\nkeys = false\n",
+    FiveItems, "", "MAIN.ANS", 80 },
+};
+// clang-format on
+
+class DescribedDefinition : public ::testing::TestWithParam<DescribedMenu> {};
+
+// --menu writes the board's definition beside the screen: read back by the
+// board's parser it holds the description's keys, labels, actions and data,
+// names the screen as the board looks it up, and each lightbar position is
+// the cell where the screen, drawn by a terminal of the menu's width, shows
+// that label.
+TEST_P(DescribedDefinition, HoldsTheDescriptionAndTheScreensPlaces) {
+  const DescribedMenu& c = GetParam();
+  ScratchDirectory scratch;
+  std::string description = "name = \"main\"\n" + c.top;
+  for (const DefinitionItem& item : c.items) {
+    description += "\n[[item]]\nkey = " + Toml(item.key) + "\nlabel = " + Toml(item.label) + "\naction = " + Toml(item.action) + "\n";
+    if (item.data) description += "data = " + Toml(*item.data) + "\n";
+  }
+  WriteFile("main.toml", description);
+  const ToolRun made = RunTool({"--menu", "main.toml", "--utf8", "main.utf8"}, scratch.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string file = DefinitionFileName(c.board, "main");
+  const Fields read = ReadDefinitionFile(c.board, file);
+
+  DefinitionInput input{"main", c.heading, c.artName, c.items, c.labelColours};
+  // The places come from the definition, checked against the screen below.
+  for (std::size_t k = 0; k < input.items.size() && k < read.items.size(); ++k)
+    if (c.board == Board::Icyboard) {
+      input.items[k].row = std::stoi(read.items[k].at("row"));
+      input.items[k].column = std::stoi(read.items[k].at("column"));
+    }
+  Fields expected = Expected(c.board, input);
+  Fields got = read;
+  got.ran.clear(), got.shown.clear();
+  EXPECT_EQ(got, expected) << description;
+  if (c.board != Board::Icyboard) return;
+
+  pty::PtyOptions options;
+  options.argv = {"/bin/cat", (scratch.path() / "MAIN.UTF8").string()};
+  options.columns = c.columns;
+  options.rows = 30;
+  pty::PtyProgram terminal(options);
+  ASSERT_TRUE(terminal.waitExit());
+  for (const DefinitionItem& item : input.items) {
+    std::string cells;
+    for (int column = item.column; column < item.column + LabelWidth; ++column)
+      cells += Utf8Of(terminal.cell(item.row + 1, column + 1).character);
+    EXPECT_EQ(cells.substr(0, cells.find_last_not_of(' ') + 1), SlotLabel(item.label))
+        << item.key << " at " << item.row << "," << item.column << "\n" << terminal.screenDump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DescribedDefinition, ::testing::ValuesIn(DescribedMenus),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace lf::test
