@@ -69,7 +69,7 @@ void ViewArt(const ArtPicture& picture, int& top, Terminal& terminal, Keyboard& 
   }
 }
 
-int ShowArtFile(Wait& wait, const std::string& path) {
+int ShowArtFile(Wait& wait, const std::string& path, std::optional<Board> codes) {
   std::string bytes;
   // "-" is a file of that name here: standard input is the terminal.  A FIFO
   // without a writer is waited for, as cat waits; a stop ends the wait.
@@ -84,7 +84,7 @@ int ShowArtFile(Wait& wait, const std::string& path) {
   if (const std::string refusal = TerminalRefusal(std::getenv("TERM")); !refusal.empty())
     return SayError(refusal, UsageStatus);
   try {
-    const ArtPicture picture = DrawAnsiArt(bytes);
+    const ArtPicture picture = DrawAnsiArt(codes ? BoardColoursAsAnsi(*codes, bytes) : bytes);
     PosixTerminal terminal(wait, 0, 1);
     int status = SavedStatus;
     int top = picture.screenTop;

@@ -3,11 +3,13 @@
 // to move through art taller than the screen.  No menu is built.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/AnsiArt.h"
 #include "console/Platform.h"
+#include "menufile/BoardCodes.h"
 #include "platform/Wait.h"
 
 namespace lf {
@@ -32,6 +34,8 @@ void ViewArt(const ArtPicture& picture, int& top, Terminal& terminal, Keyboard& 
 // `wait`, so a stop ends it with its status), takes the
 // terminal (none: one line, UsageStatus), views, and gives the terminal back
 // as it was.  0 when a key or Ctrl-C ended it, else the status of the stop.
-int ShowArtFile(Wait& wait, const std::string& path);
+// Where `codes` names a board (--board NAME --codes), its colour codes in the
+// file are drawn as the colours they set, as the board shows the file.
+int ShowArtFile(Wait& wait, const std::string& path, std::optional<Board> codes = std::nullopt);
 
 }  // namespace lf

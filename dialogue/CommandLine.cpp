@@ -21,6 +21,7 @@ namespace {
 enum Option : int {
   LabelsOption = 256, ReadOption, ShowOption, HelpOption, VersionOption,
   SauceOption, TitleOption, AuthorOption, GroupOption, DateOption, LowerCaseOption, BoardOption,
+  CodesOption,
   FirstOutputOption,
 };
 
@@ -44,6 +45,7 @@ constexpr option ModeOptions[] = {
   { "date",      required_argument, nullptr, DateOption      },
   { "lowercase", no_argument,       nullptr, LowerCaseOption },
   { "board",     required_argument, nullptr, BoardOption     },
+  { "codes",     no_argument,       nullptr, CodesOption     },
 };
 
 // The SAUCE record's text fields: which option fills which, and how wide.
@@ -148,7 +150,8 @@ std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
                             std::optional<std::string>& dateOption) {
   const std::string name = std::string("--") + NameOf(value);
   line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
-  if (value != LowerCaseOption && value != BoardOption && !line.fit.options.sauce) line.fit.options.sauce = SauceFields{};
+  if (value != LowerCaseOption && value != BoardOption && value != CodesOption && !line.fit.options.sauce)
+    line.fit.options.sauce = SauceFields{};
   if (const TextField* field = TextFieldOf(value)) {
     SauceText text = SauceTextField(argument, field->width);
     if (!text.refusal.empty()) return name + ": " + text.refusal;
@@ -161,7 +164,19 @@ std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
   } else if (value == BoardOption) {
     line.fit.board = BoardNamed(argument);
     if (!line.fit.board) return name + " '" + argument + "': the boards are " + BoardNames();
+  } else if (value == CodesOption) {
+    line.fit.options.colourCodes = true;
   }
+  return "";
+}
+
+// What the board's colour codes need once every option is in: --codes and
+// --native the board whose codes they are; "" when nothing is wrong.
+std::string ColourCodesRefusal(const CommandLine& line) {
+  const std::size_t native = NativeOutputRow();
+  if (line.fit.options.colourCodes && !line.fit.board) return "--codes needs --board NAME, the board whose codes they are";
+  if (!line.outputNames[native].empty() && !line.fit.board)
+    return "--native needs --board NAME, the board whose codes it is written in";
   return "";
 }
 
@@ -179,7 +194,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   int modeOption = 0;   // the option that chose the mode
   int askedOption = 0;  // the last option naming an output the dialogue asks for
   int extraOption = 0;  // the last option naming an output written only when named
-  int boardOption = 0;  // the last board option given
+  int boardOption = 0;  // the last board option given that only a save takes
+  int readingOption = 0;  // the last --board or --codes
   std::optional<std::string> dateOption;
   opterr = 0;
   optind = 1;
@@ -192,10 +208,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       (MenuOutputTable[row].alwaysWritten ? askedOption : extraOption) = value;
       continue;
     }
-    if (value >= SauceOption && value <= BoardOption) {
+    if (value >= SauceOption && value <= CodesOption) {
       if (const std::string wrong = TakeBoardOption(line, value, optarg, dateOption); !wrong.empty())
         return Wrong(wrong);
-      boardOption = value;
+      // --board and --codes also tell --read and --show how the board reads a file.
+      (value == BoardOption || value == CodesOption ? readingOption : boardOption) = value;
       continue;
     }
     switch (value) {
@@ -240,6 +257,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return Wrong(std::string("--") + NameOf(extraOption) + " goes with --labels or the dialogue");
   if (boardOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
     return Wrong(std::string("--") + NameOf(boardOption) + " goes with --labels or the dialogue");
+  const bool reading = line.mode == RunMode::Read || line.mode == RunMode::Show;
+  if (readingOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue &&
+      !(reading && line.fit.options.colourCodes))
+    return Wrong(std::string("--") + NameOf(readingOption) + " goes with --labels or the dialogue, or with --codes" +
+                 " and --read or --show");
+  if (const std::string refusal = ColourCodesRefusal(line); !refusal.empty()) return Wrong(refusal);
+  line.fit.options.board = line.fit.board;
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {

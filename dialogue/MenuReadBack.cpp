@@ -51,14 +51,14 @@ std::string ShownOnTerminal(std::string label, bool c1Controls) {
 // labels printed run to the last slot that holds one, but never below the
 // type's smallest count: built again, they give the same menu type and so the
 // same files.
-int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
+int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes) {
   const std::string source = SourceName(menuFile);
   try {
     std::string bytes;
     const int error = ReadWholeFile(wait, menuFile, bytes, MostMenuFileBytes);
     if (error != 0 && error != EFBIG)
       return SayError("cannot read " + source + ": " + std::strerror(error), FailedStatus);
-    const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes) : std::nullopt;
+    const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes, codes) : std::nullopt;
     if (!menu) return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
 
     std::vector<std::string> labels;

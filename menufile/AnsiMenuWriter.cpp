@@ -43,17 +43,20 @@ const std::string TrailerLine     = Blanks(1);
 const std::string EpilogueLine    = ResetAttributes + Back255;
 // clang-format on
 
-const BoxRows AnsiRows{ColourBlankRow, LabelRowLead, LabelGap, LabelRowTail};
+// The labels' colours, bright red on light grey, as the boards number them.
+constexpr PenColours LabelColours{12, 7};
 
 }  // namespace
 
 // The labels get no escape sequence of their own and show in the panel
-// colours.
+// colours; where they carry a board's colour codes, the board's codes for
+// those colours stand behind each.
 std::string AnsiMenuText(const Menu& menu) {
   std::string file;
   Line(file, PrologueLine);
   Line(file, ColourTopBorder);
-  BoxBody(file, MenuTypeRow(menu.menuType), menu.labels, AnsiRows);
+  const BoxRows rows{ColourBlankRow, LabelRowLead, LabelGap, LabelRowTail, LabelColourAgain(menu.options, LabelColours)};
+  BoxBody(file, MenuTypeRow(menu.menuType), menu.labels, rows);
   Line(file, TrailerLine);
   Line(file, EpilogueLine);
   AppendSauce(file, menu.options.sauce, SauceFileType::Ansi);

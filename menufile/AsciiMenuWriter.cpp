@@ -23,16 +23,18 @@ const std::string LabelGap     = Blanks(17);
 const std::string LabelRowTail = Blanks(7)      + Vertical;
 // clang-format on
 
-const BoxRows AsciiRows{BlankBoxRow, LabelRowLead, LabelGap, LabelRowTail};
-
 }  // namespace
 
+// Where the labels carry a board's colour codes, the board's normal colours
+// (light grey on black, in which it shows a file without codes) stand behind
+// each label: the file has no colour of its own to go back to.
 std::string AsciiMenuText(const Menu& menu) {
   std::string file;
   file += LineEnd;  // two empty lines
   file += LineEnd;
   Line(file, TopBorder);
-  BoxBody(file, MenuTypeRow(menu.menuType), menu.labels, AsciiRows);
+  const BoxRows rows{BlankBoxRow, LabelRowLead, LabelGap, LabelRowTail, LabelColourAgain(menu.options, PenColours{})};
+  BoxBody(file, MenuTypeRow(menu.menuType), menu.labels, rows);
   file += LineEnd;  // two empty lines
   file += LineEnd;
   AppendSauce(file, menu.options.sauce, SauceFileType::Ascii);

@@ -98,7 +98,7 @@ std::string HtmlPage(std::string_view ansi, std::string_view title) {
 std::string HtmlMenuPage(const Menu& menu) {
   std::string_view title = menu.options.sauce ? std::string_view(menu.options.sauce->title) : std::string_view();
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  return HtmlPage(AnsiMenuText(menu), title);
+  return HtmlPage(ShownAnsiMenuText(menu), title);
 }
 
 }  // namespace lf

@@ -16,8 +16,10 @@ void BoxBody(std::string& file, const MenuType& type, const LabelTable& labels, 
   for (int row = 1; row <= type.labelRows; ++row) {
     file += rows.labelLead;
     file += CallerSafeLabel(labels[static_cast<std::size_t>(2 * row - 2)]);
+    file += rows.labelAgain;
     file += rows.labelGap;
     file += CallerSafeLabel(labels[static_cast<std::size_t>(2 * row - 1)]);
+    file += rows.labelAgain;
     file += rows.labelTail;
     file += LineEnd;
     if (type.spacedRows) Line(file, rows.blankRow);

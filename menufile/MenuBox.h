@@ -38,6 +38,7 @@ struct BoxRows {
   std::string_view labelLead;
   std::string_view labelGap;
   std::string_view labelTail;
+  std::string labelAgain = {};  // behind each label: its colour again (LabelColourAgain), or ""
 };
 
 // Appends `text` and a line end to `file`.

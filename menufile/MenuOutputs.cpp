@@ -6,8 +6,24 @@
 namespace lf {
 
 Menu MenuOf(int menuType, LabelTable labels, OutputOptions options) {
-  NormaliseLabels(labels);
+  NormaliseLabels(labels, ColourCodesOf(options));
   return Menu{menuType, std::move(labels), options};
+}
+
+std::optional<Board> ColourCodesOf(const OutputOptions& options) {
+  return options.colourCodes ? options.board : std::nullopt;
+}
+
+// The colours are set whole, from colours not known: the board follows its
+// own codes, not the ANSI sequences of the file, so it is told them all.
+std::string LabelColourAgain(const OutputOptions& options, PenColours label) {
+  const std::optional<Board> board = ColourCodesOf(options);
+  return board ? BoardColourChange(*board, std::nullopt, label) : std::string();
+}
+
+std::string ShownAnsiMenuText(const Menu& menu) {
+  const std::optional<Board> board = ColourCodesOf(menu.options);
+  return board ? BoardColoursAsAnsi(*board, AnsiMenuText(menu)) : AnsiMenuText(menu);
 }
 
 OutputNames DefaultOutputNames() {

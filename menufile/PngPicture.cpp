@@ -83,6 +83,6 @@ std::string PngPicture(std::string_view ansi) {
   return std::string(png, png + drawing.context.png.length);
 }
 
-std::string PngMenuPicture(const Menu& menu) { return PngPicture(AnsiMenuText(menu)); }
+std::string PngMenuPicture(const Menu& menu) { return PngPicture(ShownAnsiMenuText(menu)); }
 
 }  // namespace lf
