@@ -13,12 +13,14 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/AnsiArt.h"
 #include "console/Cp437.h"
 #include "console/Utf8.h"
 #include "menufile/LabelsFile.h"
+#include "tests/e2e/SessionTyping.h"
 #include "tests/e2e/ToolRun.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -446,6 +448,30 @@ TEST(ColourCodesShow, DrawsTheCodesAsTheirColours) {
   EXPECT_EQ(program.rowText(4).find("|10"), std::string::npos);
   program.send("q");
   EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
+}
+
+// The dialogue with --board mystic --codes: no warning for the colour codes
+// typed, and the files, the native one too, those --labels writes.
+TEST(ColourCodesDialogue, WritesWhatLabelsWrites) {
+  TempDir dir;
+  pty::PtyOptions options = pty::InDirectory(dir.path.string());
+  options.argv = {LF_BINARY, "--board", "mystic", "--codes", "--native", "main.msg"};
+  pty::PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, SessionOfType(1)));
+  program.send("|10|17Files|07\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "main.asc", "main.ans"));
+  ASSERT_EQ(program.waitExit(), pty::ExitStatus::exited(0)) << program.screenDump();
+  const std::vector<std::string> lines = ShellLines(program);
+  ASSERT_EQ(lines.size(), 1u) << program.screenDump();
+  EXPECT_EQ(lines[0].rfind("Saved ", 0), 0u) << lines[0];
+
+  TempDir scripted;
+  const ToolRun run = Build(scripted, "|10|17Files|07\n", {"--board", "mystic", "--codes", "--native", "main.msg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::pair<const char*, const char*> pairs[] = {{"main.asc", "m.asc"}, {"main.ans", "m.ans"}, {"main.msg", "main.msg"}};
+  for (const auto& [typed, scriptedName] : pairs)
+    EXPECT_EQ(Difference(ReadFile(dir.path / typed), ReadFile(scripted.path / scriptedName)), "") << typed;
+  EXPECT_EQ(TextAt(Seen(Board::Mystic, ReadFile(dir.path / "main.ans")), 4, 13, 5), "Files");
 }
 
 }  // namespace
