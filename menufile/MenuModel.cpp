@@ -45,25 +45,24 @@ void NormaliseLabels(LabelTable& labels, std::optional<Board> codes) {
 
 namespace {
 
-// The bytes of the first `width` visible characters of `text` and the colour
-// codes among them, none behind the last; the whole text when it shows fewer.
-// A code the board puts text for is taken byte by byte, as it counts.
-std::size_t VisibleBytes(std::string_view text, Board board, int width, int& shown) {
-  std::size_t at = 0;
-  shown = 0;
-  while (at < text.size()) {
+// `text` as the board reads it: the characters it shows, counted, and where
+// the last of them ends.  A code the board puts text for counts as typed.
+struct Reading {
+  int shown = 0;
+  std::size_t lastShownEnd = 0;
+};
+Reading Read(std::string_view text, Board board) {
+  Reading reading;
+  for (std::size_t at = 0; at < text.size();) {
     const CodePiece piece = CodeAt(board, text.substr(at));
-    if (piece.colour) {
-      if (shown == width) break;
-      at += piece.length;
-      continue;
+    const std::size_t length = piece.length == 0 ? 1 : piece.length;
+    if (!piece.colour) {
+      reading.shown += static_cast<int>(length);
+      reading.lastShownEnd = at + length;
     }
-    if (shown == width) break;
-    const std::size_t bytes = piece.length == 0 ? 1 : std::min<std::size_t>(piece.length, static_cast<std::size_t>(width - shown));
-    at += bytes;
-    shown += static_cast<int>(bytes);
+    at += length;
   }
-  return at;
+  return reading;
 }
 
 // The bytes that may stand behind a label in the files: the pad, the next
@@ -71,7 +70,9 @@ std::size_t VisibleBytes(std::string_view text, Board board, int width, int& sho
 constexpr std::string_view Followers[] = {" ", "@", "|", "\x01", "\x1B"};
 
 // Where a code that starts in `label` would end behind it, for the first
-// follower that completes one: the offset of its start, else npos.
+// follower that completes one: the offset of its start, else npos.  Only a
+// colour code, or one led by a control byte (which takes the byte after it),
+// counts: it would change what the label shows.
 std::size_t CodeAcrossTheEnd(const std::string& label, Board board) {
   for (const std::string_view follower : Followers) {
     const std::string text = label + std::string(follower) + "0F@";
@@ -89,22 +90,34 @@ std::size_t CodeAcrossTheEnd(const std::string& label, Board board) {
   return std::string::npos;
 }
 
+// A colour code holds at most this many bytes (PCBoard's @X0F, Wildcat!'s
+// @0F@): the longest prefix of at most LabelWidth visible characters ends
+// this near to where the characters are first counted to LabelWidth.
+constexpr std::size_t LongestColourCode = 4;
+
 }  // namespace
 
-int VisibleWidth(std::string_view label, Board board) {
-  int shown = 0;
-  VisibleBytes(label, board, static_cast<int>(label.size()), shown);
-  return shown;
-}
+int VisibleWidth(std::string_view label, Board board) { return Read(label, board).shown; }
 
+// The prefix is read as the board reads it on its own, since a cut can end
+// a code that held others (Synchronet's @CODE@ around a ☺ code).
 std::string VisibleLabel(std::string_view label, Board board) {
-  int shown = 0;
-  std::string kept(label.substr(0, VisibleBytes(label, board, LabelWidth, shown)));
-  for (std::size_t cut; (cut = CodeAcrossTheEnd(kept, board)) != std::string::npos;) {
-    kept.resize(cut);
-    VisibleBytes(kept, board, LabelWidth, shown);
+  std::size_t counted = 0;
+  for (int shown = 0; counted < label.size() && shown < LabelWidth;) {
+    const CodePiece piece = CodeAt(board, label.substr(counted));
+    std::size_t length = piece.length == 0 ? 1 : piece.length;
+    if (!piece.colour) {
+      length = std::min(length, static_cast<std::size_t>(LabelWidth - shown));
+      shown += static_cast<int>(length);
+    }
+    counted += length;
   }
-  return kept + std::string(static_cast<std::size_t>(LabelWidth - shown), ' ');
+  std::size_t length = std::min(label.size(), counted + LongestColourCode);
+  while (length > 0 && Read(label.substr(0, length), board).shown > LabelWidth) --length;
+  std::string kept(label.substr(0, length));
+  if (const Reading reading = Read(kept, board); reading.shown == LabelWidth) kept.resize(reading.lastShownEnd);
+  for (std::size_t cut; (cut = CodeAcrossTheEnd(kept, board)) != std::string::npos;) kept.resize(cut);
+  return kept + std::string(static_cast<std::size_t>(LabelWidth - Read(kept, board).shown), ' ');
 }
 
 }  // namespace lf

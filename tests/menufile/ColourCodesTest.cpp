@@ -4,12 +4,16 @@
 // characters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "console/AnsiArt.h"
 #include "menufile/BoardCodes.h"
+#include "menufile/CallerSafeLabel.h"
 #include "menufile/MenuModel.h"
+#include "menufile/MenuOutputs.h"
+#include "menufile/MenuReader.h"
 
 namespace lf::test {
 namespace {
@@ -197,6 +201,43 @@ TEST_P(VisibleLabels, AreTwentyCharactersWithTheirCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VisibleLabels, ::testing::ValuesIn(VisibleCases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// Labels made of the characters the codes are made of, on every board: the
+// files written with codes read back as the labels the files hold, and
+// written again byte for byte; each label shows 20 columns.
+TEST(ColourCodeLabels, ReadBackFromEveryFileAsWritten) {
+  const std::string alphabet = std::string("|@X%#01234579ACFHNRYabfx ") + '\x01' + '\x03';
+  std::uint32_t seed = 2026;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (const Board board : AllBoards) {
+    SCOPED_TRACE(BoardRowOf(board).name);
+    OutputOptions options;
+    options.board = board;
+    options.colourCodes = true;
+    for (int round = 0; round < 60; ++round) {
+      LabelTable labels{};
+      for (std::string& label : labels)
+        for (std::size_t length = next() % 30; length > 0; --length) label += alphabet[next() % alphabet.size()];
+      const Menu menu = MenuOf(6, labels, options);
+      for (const std::string& label : menu.labels) ASSERT_EQ(VisibleWidth(label, board), LabelWidth) << label;
+      for (std::size_t row = 0; row < OutputCount; ++row) {
+        if (!MenuOutputTable[row].readable) continue;
+        const std::string file = MenuOutputTable[row].writer(menu);
+        const std::optional<MenuContents> read = ReadMenuFile(file, board);
+        ASSERT_TRUE(read) << MenuOutputTable[row].kind << ", round " << round;
+        for (std::size_t k = 0; k < LabelSlots; ++k)
+          ASSERT_EQ(read->labels[k], CallerSafeLabel(menu.labels[k])) << "slot " << k + 1 << ", round " << round;
+        EXPECT_EQ(MenuOutputTable[row].writer(MenuOf(6, read->labels, options)), file) << "round " << round;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace lf::test
