@@ -392,17 +392,23 @@ INSTANTIATE_TEST_SUITE_P(Boards, ColourCodes, ::testing::ValuesIn(BoardCases),
 TEST(ColourCodesOff, LeaveEveryByteAndWarningAsBefore) {
   TempDir plain, board;
   const std::string labels = LabelsFile({"|12Files", "Doors"});
-  ASSERT_EQ(Build(plain, labels, {}).status, 0);
-  const ToolRun run = Build(board, labels, {"--board", "renegade"});
+  ASSERT_EQ(Build(plain, labels, {"--lowercase"}).status, 0);
+  const ToolRun run = Build(board, labels, {"--board", "renegade", "--lowercase"});
   ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_FALSE(ReadFile(plain.path / "m.asc").empty());
   EXPECT_EQ(ReadFile(board.path / "m.asc"), ReadFile(plain.path / "m.asc"));
   EXPECT_EQ(ReadFile(board.path / "m.ans"), ReadFile(plain.path / "m.ans"));
   EXPECT_EQ(run.err,
             "lanternforge: labels.txt:1: Renegade reads '|12' and sets the foreground colour; the frame will be 3 "
             "columns short on the board\n");
   // A file with codes is not read as one without them.
-  ASSERT_EQ(Build(board, labels, {"--board", "renegade", "--codes"}).status, 0);
-  EXPECT_EQ(RunTool({"--read", "m.ans"}, board.path).status, 1);
+  ASSERT_EQ(Build(board, labels, {"--board", "renegade", "--codes", "--lowercase"}).status, 0);
+  const ToolRun read = RunTool({"--read", "m.ans"}, board.path);
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.out, "");
+  EXPECT_EQ(read.err,
+            "lanternforge: m.ans: a menu written with --codes: read it with --board NAME --codes (NAME: mystic, "
+            "renegade, wwiv, enigma)\n");
 }
 
 // The options refused, each in one line with status 2.
