@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "menufile/CallerSafeLabel.h"
+
 namespace lf {
 
 namespace {
@@ -38,7 +40,9 @@ const MenuType& MenuTypeRow(int menuType) { return MenuTypeTable.at(static_cast<
 // every slot at LabelWidth already and changes nothing.
 void NormaliseLabels(LabelTable& labels, std::optional<Board> codes) {
   for (std::string& label : labels) {
-    if (codes) label = VisibleLabel(label, *codes);
+    // The codes are counted in the bytes the files hold: a blank written
+    // for a byte the callers' terminals act on can end a code.
+    if (codes) label = VisibleLabel(CallerSafeLabel(label), *codes);
     else label.resize(LabelWidth, ' ');
   }
 }

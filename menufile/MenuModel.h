@@ -36,7 +36,7 @@ using LabelTable = std::array<std::string, LabelSlots>;
 
 // Cuts or pads every slot to exactly LabelWidth bytes; where the labels carry
 // the colour codes of `codes` (--codes), to LabelWidth visible characters
-// (VisibleLabel).
+// (VisibleLabel) of the label as the files hold it (CallerSafeLabel).
 void NormaliseLabels(LabelTable& labels, std::optional<Board> codes = std::nullopt);
 
 // The characters of `label` that `board` shows, counted: its colour codes

@@ -208,11 +208,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, VisibleLabels, ::testing::ValuesIn(VisibleCases)
 namespace lf::test {
 namespace {
 
+// Synchronet's @CODE@ around a ☺ code, ended by the blank the file holds for
+// a NUL (a case the fuzz target found).
+TEST(ColourCodeLabels, CountTheCodesOfTheBytesTheFilesHold) {
+  OutputOptions options;
+  options.board = Board::Synchronet;
+  options.colourCodes = true;
+  LabelTable labels{};
+  labels[0] = std::string("@\0\x01R\x01" "F42@", 9);
+  const Menu menu = MenuOf(1, labels, options);
+  EXPECT_EQ(menu.labels[0], std::string("@ \x01R\x01" "F42@") + std::string(13, ' '));  // ☺F counts as typed
+  const std::optional<MenuContents> read = ReadMenuFile(AnsiMenuText(menu), Board::Synchronet);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->labels[0], menu.labels[0]);
+}
+
 // Labels made of the characters the codes are made of, on every board: the
 // files written with codes read back as the labels the files hold, and
 // written again byte for byte; each label shows 20 columns.
 TEST(ColourCodeLabels, ReadBackFromEveryFileAsWritten) {
-  const std::string alphabet = std::string("|@X%#01234579ACFHNRYabfx ") + '\x01' + '\x03';
+  // NUL and ESC among them: the files hold blanks for them, which can end a code.
+  const std::string alphabet = std::string("|@X%#01234579ACFHNRYabfx ") + '\x01' + '\x03' + '\0' + '\x1B';
   std::uint32_t seed = 2026;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   for (const Board board : AllBoards) {
