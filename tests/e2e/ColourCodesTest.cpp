@@ -347,8 +347,12 @@ TEST_P(ColourCodes, NativeFileLooksLikeTheAnsiMenu) {
     TempDir dir;
     Arguments options = BoardOptions(c);
     if (!codes) options.erase(options.begin() + 2);
-    const std::vector<std::string> labels =
+    std::vector<std::string> labels =
         codes ? LabelsOf(c) : std::vector<std::string>{"Files", "Caf\xC3\xA9 \xE2\x95\x90", "\xE2\x99\xA5 Doors"};
+    // The text "|1", then the code of the labels' own colour, then "2": shown
+    // as "|12", which the native file must not hand the board as a code.
+    const bool pipes = c.green.front() == '|';
+    if (codes && pipes) labels.push_back("|1|122");
     const ToolRun run = Build(dir, LabelsFile(labels), With(options, {"--native", "m.msg"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string native = ReadFile(dir.path / "m.msg");
