@@ -41,7 +41,7 @@ test-sanitize:
 # Every benchmark, each printing its figures; fails when any missed a target
 # or gave up.
 bench:
-	@tools/needs $(BUILD_DEPS) ansilove
+	@tools/needs $(BUILD_DEPS) ansilove less
 	@cmake -S . -B $(BUILD) $(DEV_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@failed=""; for b in $(BUILD)/bench/bench_*; do \

@@ -4,7 +4,9 @@
 // file.  The viewer, the HTML page and the UTF-8 copy read art through here.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,22 +14,37 @@
 
 namespace lf {
 
+// One cell of a picture, kept small since tall art holds many: the glyph and
+// the two VGA colours 0-15, the foreground in the low four bits.
+struct ArtCell {
+  std::uint8_t character = ' ';
+  std::uint8_t colours = 7;
+  friend bool operator==(const ArtCell&, const ArtCell&) = default;
+};
+
 // The picture an ANSI-BBS terminal of 80 x 25 leaves of a file, with what
 // scrolled off its top kept above it.  Colours are as a VGA shows them: bold
 // is the bright foreground (8-15), blink the bright background (8-15), so
-// `blink` is never set; no cell is drawn in anything but those 16 colours.
+// `blink` is never set.  A 24-bit colour (PabloDraw's CSI t) is kept beside
+// the nearest of the 16, which every cell holds.
 struct ArtPicture {
-  std::vector<Cell> cells;  // `rows` rows of ScreenColumns cells, row 1 first
+  std::vector<ArtCell> cells;  // `rows` rows of ScreenColumns cells, row 1 first
+  // Empty while the art sets no 24-bit colour; then two to a cell, the
+  // foreground's and the background's, each 0 or TrueColourBit | 0xRRGGBB.
+  std::vector<std::uint32_t> trueColours;
   int rows = 0;             // the rows written (a cell drawn or erased in colour)
   int screenTop = 1;        // the row at the top of the terminal's screen when the file ended
-  const Cell& at(int row, int column) const {
-    return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))];
-  }
+  bool cut = false;         // the art went on below MaxArtRows, which is not drawn
+  Cell at(int row, int column) const;
 };
 
 // How many rows a picture holds at most: the art below this is not drawn, so
 // that a file of line ends alone cannot ask for gigabytes of cells.
 constexpr int MaxArtRows = 10000;
+
+// The nearest of the 16 VGA colours (screen-model order) to 0xRRGGBB, by the
+// sum of the squared differences of the three components.
+int NearestVgaColour(std::uint32_t rgb);
 
 // Reads `bytes` as an ANSI-BBS terminal does, starting on a cleared screen in
 // light grey on black: every byte is one cell of its code page 437 glyph (the
@@ -37,11 +54,58 @@ constexpr int MaxArtRows = 10000;
 // SAUCE record behind it is never drawn.  A cell written in column 80 moves
 // the cursor to the next row at once, and a move below row 25 of the screen
 // scrolls it.  The sequences acted on: the cursor moves CSI H, f, A, B, C, D
-// (within the screen), the erases CSI J and K, save and restore CSI s, u, and
+// (within the screen), the erases CSI J and K, save and restore CSI s, u,
 // SGR (0 reset, 1 bold, 5 blink, 7 reverse, 22, 25, 27 their ends, 30-37 and
 // 40-47 the colours, 39 and 49 the defaults, 90-97 and 100-107 the bright
-// ones).  Every other sequence is read whole and ignored.
+// ones) and PabloDraw's 24-bit colours CSI 0;R;G;B t (the background) and
+// CSI 1;R;G;B t (the foreground), as ansilove reads them: a missing
+// component or one above 255 is 0, and the colour holds until SGR sets that
+// colour again.  Every other sequence is read whole and ignored.
 ArtPicture DrawAnsiArt(std::string_view bytes);
+
+// The same, a piece of the file at a time, for a file that is shown while
+// it is read: an escape sequence may be cut between two pieces.  Each piece
+// costs little per byte whatever it holds: an erase marks the screen's rows
+// it blanks whole and fills them only when one is next drawn in or looked at.
+struct ArtDrawing {
+  ArtPicture picture;
+  int row = 1;  // the cursor, in rows of the picture
+  int column = 1;
+  int savedRow = 0;  // CSI s: the row on the screen, and the column
+  int savedColumn = 1;
+  // The pen, in ANSI colour numbers: 0-7, or 8-15 for SGR 90-97 and 100-107;
+  // a 24-bit colour, when set, in place of the number.
+  int foreground = 7;
+  int background = 0;
+  std::uint32_t foregroundRgb = 0;
+  std::uint32_t backgroundRgb = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool ended = false;  // SUB came, or the rows ran out: the rest is not read
+  // The escape sequence being read: where in it, and its parameters so far.
+  enum class Lexing : std::uint8_t { Text, Escape, EscapeTail, Control, ControlTail };
+  Lexing lexing = Lexing::Text;
+  std::array<int, 16> parameters{};
+  int parameterCount = 0;
+  bool plain = true;  // digits and ';' only: no private marker, no intermediate
+  // The screen's rows blanked whole and not filled yet, by row % ScreenRows.
+  std::array<int, ScreenRows> blankRow{};
+  std::array<ArtCell, ScreenRows> blankCell{};
+  std::array<std::uint32_t, ScreenRows> blankRgb{};
+  // Every row of the screen blank in one colour since an erase of it all,
+  // so that an erase in that colour again has nothing to do.
+  bool screenBlank = false;
+  ArtCell screenBlankCell{};
+  std::uint32_t screenBlankRgb = 0;
+};
+
+// Draws `piece`, the next bytes of the file, into `drawing`.
+void DrawArtPiece(ArtDrawing& drawing, std::string_view piece);
+
+// Fills the rows an erase left blank, so that `drawing.picture` shows what
+// was drawn so far.  Cheap to call after each piece.
+void SettleArt(ArtDrawing& drawing);
 
 // The length of the escape sequence that starts with the ESC at
 // `bytes[at]`: ESC [, the parameter and intermediate bytes and the final

@@ -15,12 +15,19 @@ namespace lf {
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 
+// Marks a 24-bit colour 0xRRGGBB as set, so that black is told from none.
+constexpr std::uint32_t TrueColourBit = 0x1000000;
+
 // One character cell: a code page 437 byte and the colours it was written in.
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t foreground = 7;  // 0-15
   bool blink = false;
   std::uint8_t background = 0;  // 0-7; 8-15, the bright ones, only in art the viewer shows
+  // Only in art the viewer shows: 0, or TrueColourBit | 0xRRGGBB, the colour
+  // a terminal that takes 24-bit colour draws in place of the one above.
+  std::uint32_t foregroundRgb = 0;
+  std::uint32_t backgroundRgb = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -75,7 +75,14 @@ struct Frame {
 
   bool penDraws(const Cell& cell) const {
     const Pen& pen = state.pen;
-    return pen.known && pen.foreground == cell.foreground && pen.background == cell.background && pen.blink == cell.blink;
+    return pen.known && pen.foreground == cell.foreground && pen.background == cell.background && pen.blink == cell.blink &&
+           (!options.trueColour || (pen.foregroundRgb == cell.foregroundRgb && pen.backgroundRgb == cell.backgroundRgb));
+  }
+
+  // A 24-bit colour as the SGR parameters 38;2;R;G;B or 48;2;R;G;B.
+  static std::string TrueColourParameters(int selector, std::uint32_t rgb) {
+    return std::to_string(selector) + ";2;" + std::to_string(rgb >> 16 & 0xFF) + ";" + std::to_string(rgb >> 8 & 0xFF) +
+           ";" + std::to_string(rgb & 0xFF);
   }
 
   void hideCursor() {
@@ -102,11 +109,20 @@ struct Frame {
     auto blinks = [linuxConsole](bool blink, int ansiBackground) { return blink || (linuxConsole && ansiBackground >= 8); };
     auto backgroundParameter = [&] { return linuxConsole || background < 8 ? 40 + (background & 7) : 100 + (background & 7); };
     bool blink = blinks(cell.blink, background);
-    if (!pen.known) {
+    // A 24-bit colour in or out is drawn from a reset pen: such art is rare,
+    // and the SGR that sets one is long already.
+    const bool trueColours = options.trueColour && (cell.foregroundRgb != 0 || cell.backgroundRgb != 0 ||
+                                                    pen.foregroundRgb != 0 || pen.backgroundRgb != 0);
+    if (!pen.known || trueColours) {
       add(0);
-      if (linuxConsole && bright) add(1);
-      add(linuxConsole || !bright ? 30 + (foreground & 7) : 90 + (foreground & 7));
-      add(backgroundParameter());
+      if (options.trueColour && cell.foregroundRgb != 0) {
+        parameters += ";" + TrueColourParameters(38, cell.foregroundRgb);
+      } else {
+        if (linuxConsole && bright) add(1);
+        add(linuxConsole || !bright ? 30 + (foreground & 7) : 90 + (foreground & 7));
+      }
+      if (options.trueColour && cell.backgroundRgb != 0) parameters += ";" + TrueColourParameters(48, cell.backgroundRgb);
+      else add(backgroundParameter());
       if (blink) add(5);
     } else {
       int oldForeground = AnsiColour(pen.foreground);
@@ -121,6 +137,7 @@ struct Frame {
     }
     out += "\x1b[" + parameters + "m";
     pen = Pen{cell.foreground, cell.background, cell.blink, true};
+    if (options.trueColour) pen.foregroundRgb = cell.foregroundRgb, pen.backgroundRgb = cell.backgroundRgb;
   }
 
   // The bytes that reprint row `row`, columns `from` to `to` - 1, as they
@@ -191,13 +208,19 @@ struct Frame {
     state.column = column < g.columns ? column + 1 : 0;
   }
 
+  // Whether an erase in the cell's background could draw it: a blank in one
+  // of the eight colours, not in a 24-bit one.
+  bool erasable(const Cell& cell) const {
+    return IsBlank(cell) && cell.background < 8 && !(options.trueColour && cell.backgroundRgb != 0);
+  }
+
   // The background most of the blanks in view stand on, of the eight a
   // terminal surely erases in (a bright one is drawn, never erased in).
   std::uint8_t commonestBlankBackground() const {
     std::array<int, 8> count{};
     for (int row = 1; row <= g.shownRows; ++row)
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (const Cell& cell = screen.at(row, column); IsBlank(cell) && cell.background < 8) ++count[cell.background];
+        if (const Cell& cell = screen.at(row, column); erasable(cell)) ++count[cell.background];
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
   }
 
@@ -233,7 +256,7 @@ struct Frame {
     }
     for (int row = 1; row <= g.shownRows; ++row)
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (const Cell& cell = screen.at(row, column); !(IsBlank(cell) && cell.background == cleared)) draw(row, column);
+        if (const Cell& cell = screen.at(row, column); !(erasable(cell) && cell.background == cleared)) draw(row, column);
     if (g.tooSmall) {
       std::string notice = SizeNotice(g.rows, g.columns).substr(0, static_cast<std::size_t>(g.columns));
       moveTo(g.rows, 1);

@@ -26,6 +26,9 @@ struct RenderOptions {
   // The terminal erases (ED, ECH) in the current background colour, so a full
   // redraw can clear in the commonest background and skip those blanks.
   bool backColourErase = false;
+  // The terminal takes 24-bit colour (SGR 38;2 and 48;2): a cell's
+  // foregroundRgb and backgroundRgb are drawn in place of its VGA colours.
+  bool trueColour = false;
 };
 
 // The colours the terminal writes with, as screen-model colours.
@@ -34,6 +37,8 @@ struct Pen {
   std::uint8_t background = 0;  // 0-15
   bool blink = false;
   bool known = false;  // false: the terminal's colours are not known
+  std::uint32_t foregroundRgb = 0;  // as in Cell, when the terminal takes 24-bit colour
+  std::uint32_t backgroundRgb = 0;
 };
 
 // What the terminal shows, as far as the renderer made it.  A fresh state (or

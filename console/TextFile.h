@@ -41,6 +41,9 @@ struct TextFiles {
   // the earlier one of its name stays; a file extended keeps what reached it.
   void closeAll();
   bool isOpen(int fileNumber) const { return open_.count(fileNumber) != 0; }
+  // Whether `name`, as typed, names an existing directory: no file can be
+  // written under it.
+  bool namesDirectory(std::string_view name) { return !name.empty() && fileSystem_.isDirectory(std::string(name)); }
 
  private:
   struct OpenFile {

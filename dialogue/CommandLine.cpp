@@ -22,6 +22,7 @@ enum Option : int {
   LabelsOption = 256, ReadOption, ShowOption, HelpOption, VersionOption,
   SauceOption, TitleOption, AuthorOption, GroupOption, DateOption, LowerCaseOption, BoardOption,
   CodesOption,
+  KeysOption, HeadingOption, FrameOption, ColoursOption, WidthOption,
   FirstOutputOption,
 };
 
@@ -46,6 +47,12 @@ constexpr option ModeOptions[] = {
   { "lowercase", no_argument,       nullptr, LowerCaseOption },
   { "board",     required_argument, nullptr, BoardOption     },
   { "codes",     no_argument,       nullptr, CodesOption     },
+  // the look options, for the dialogue, --labels and --read
+  { "keys",      required_argument, nullptr, KeysOption      },
+  { "heading",   required_argument, nullptr, HeadingOption   },
+  { "frame",     required_argument, nullptr, FrameOption     },
+  { "colours",   required_argument, nullptr, ColoursOption   },
+  { "width",     required_argument, nullptr, WidthOption     },
 };
 
 // The SAUCE record's text fields: which option fills which, and how wide.
@@ -73,10 +80,10 @@ const TextField* TextFieldOf(int value) {
 // MenuOutputTable, the board options) and the exit statuses.
 constexpr const char* Usage =
     "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
-    "       lanternforge [OUTPUTS] [BOARD OPTIONS]   the same, with those options\n"
+    "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
-    "                    [BOARD OPTIONS]\n"
-    "       lanternforge --read MENUFILE [--board NAME --codes]\n"
+    "                    [BOARD OPTIONS] [LOOK]\n"
+    "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
     "       lanternforge --show FILE [--board NAME --codes]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
@@ -94,6 +101,7 @@ constexpr const char* Usage =
     "  --utf8 NAME      the ANSI menu again in UTF-8, for UTF-8 callers and cat\n"
     "  --png NAME       the ANSI menu's picture, drawn by libansilove\n"
     "  --html NAME      the ANSI menu as a web page showing a caller's screen\n"
+    "  --plain NAME     the menu for screen readers, a line 'K) Label' each, ASCII\n"
     "  --native NAME    the whole menu in the board's own colour codes (--board)\n"
     "Board options, for the dialogue and --labels:\n"
     "  --sauce          ends both files in a SAUCE record (byte 26, then 128 bytes)\n"
@@ -115,6 +123,17 @@ constexpr const char* Usage =
     "  --board wwiv --codes --native main.msg         with |12Files\n"
     "  --board pcboard --codes --native main.pcb      with @X0CFiles\n"
     "  --board wildcat --codes --native main.bbs      with @0C@Files\n"
+    "The look (LOOK), for the dialogue and --labels; --read reads it from the file:\n"
+    "  --keys auto|LIST each selection's key before its label, [M] Message Areas;\n"
+    "                   auto: 1, 2, ...; LIST: one per selection, comma-separated\n"
+    "  --heading TEXT   centred in the top border, up to 60 characters\n"
+    "  --frame STYLE    double (the default), single, ascii or blank\n"
+    "  --colours SCHEME classic (the default), readable or night; or ROLE=COLOUR,...\n"
+    "                   ROLE: frame, panel, label, key, heading; COLOUR: black,\n"
+    "                   blue, green, cyan, red, magenta, brown, light-grey (the\n"
+    "                   panel one of these), dark-grey, bright-blue, bright-green,\n"
+    "                   bright-cyan, bright-red, bright-magenta, yellow, white\n"
+    "  --width COLUMNS  40 (one column of labels, at most 16), 80 or 132 (three)\n"
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"
@@ -191,6 +210,26 @@ std::string ColourCodesRefusal(const CommandLine& line) {
   return "";
 }
 
+// A look option: `line` takes what it says.  "" when it is taken, else what
+// is wrong with it.
+std::string TakeLookOption(CommandLine& line, int value, const char* argument) {
+  const std::string name = std::string("--") + NameOf(value);
+  line.fit.arguments.push_back(name + "=" + argument);
+  MenuLook& look = line.fit.options.look;
+  std::string refusal;
+  bool cut = false;
+  switch (value) {
+    case KeysOption: refusal = ParseKeys(argument, look); break;
+    case HeadingOption: refusal = ParseHeading(argument, look, cut); break;
+    case FrameOption: refusal = ParseFrame(argument, look); break;
+    case ColoursOption: refusal = ParseColours(argument, look); break;
+    default: refusal = ParseWidth(argument, look); break;
+  }
+  if (!refusal.empty()) return name + " '" + argument + "': " + refusal;
+  if (cut) line.fit.warnings.push_back(name + ": cut to its first " + std::to_string(HeadingWidth) + " characters");
+  return "";
+}
+
 }  // namespace
 
 std::string_view UsageText() { return Usage; }
@@ -207,6 +246,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   int extraOption = 0;  // the last option naming an output written only when named
   int boardOption = 0;  // the last board option given that only a save takes
   int readingOption = 0;  // the last --board or --codes
+  int lookOption = 0;   // the last look option given
+  bool coloursGiven = false;
   std::optional<std::string> dateOption;
   opterr = 0;
   optind = 1;
@@ -224,6 +265,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return Wrong(wrong);
       // --board and --codes also tell --read and --show how the board reads a file.
       (value == BoardOption || value == CodesOption ? readingOption : boardOption) = value;
+      continue;
+    }
+    if (value >= KeysOption && value <= WidthOption) {
+      if (const std::string wrong = TakeLookOption(line, value, optarg); !wrong.empty()) return Wrong(wrong);
+      coloursGiven = coloursGiven || value == ColoursOption;
+      lookOption = value;
       continue;
     }
     switch (value) {
@@ -275,6 +322,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                  " and --read or --show");
   if (const std::string refusal = ColourCodesRefusal(line); !refusal.empty()) return Wrong(refusal);
   line.fit.options.board = line.fit.board;
+  if (lookOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue && line.mode != RunMode::Read)
+    return Wrong(std::string("--") + NameOf(lookOption) + " goes with --labels, --read or the dialogue");
+  // The heading is cut to the border of the width given, wherever --width
+  // stood; a contrast below 4.5:1 is warned of whenever colours are chosen.
+  if (const std::string cut = CutHeadingToRoom(line.fit.options.look); !cut.empty()) line.fit.warnings.push_back(cut);
+  if (coloursGiven)
+    for (const std::string& warning : ContrastWarnings(line.fit.options.look)) line.fit.warnings.push_back(warning);
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {

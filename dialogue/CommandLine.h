@@ -46,6 +46,11 @@ CommandLine ParseCommandLine(int argc, char** argv);
 // output every save writes, or of one that was named; empty when none is.
 std::string ShortNameRefusal(const OutputNames& names);
 
+// Why `names` cannot be saved under: a name of an output that names an
+// existing directory, under which no file can be written ("--ascii '/tmp': a
+// directory; name a file in it, such as /tmp/menu.asc"); empty when none does.
+std::string DirectoryNameRefusal(const OutputNames& names);
+
 // Builds the menu from the labels file, writing the files as the dialogue's
 // save does, without touching the terminal.  Returns the exit
 // status: 0 written, 1 a file could not be written (logged in ERROR.LOG, as

@@ -52,8 +52,9 @@ void LabelEntry(Console& console, RunState& state, int count);
 std::string InputField(Console& console, int blanks);
 
 // Asks for the name of each output always written (the ASCII menu file, the
-// ANSI one) until all are acceptable.
-void FileNameEntry(Console& console, RunState& state);
+// ANSI one) until all are acceptable: MinimumNameLength characters, and no
+// existing directory of `files`.
+void FileNameEntry(Console& console, TextFiles& files, RunState& state);
 
 // "Saving...", the files of the outputs named, "Saved." and the screen cleared
 // in 7, 0.

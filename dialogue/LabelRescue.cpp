@@ -9,10 +9,15 @@
 // --labels reads back byte for byte.
 #include "dialogue/LabelRescue.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -91,7 +96,36 @@ std::string FailedNameNote(const RunState& state) {
 
 }  // namespace
 
-void KeepTypedLabels(const RunState& state, const std::string& lineInProgress) {
+std::string ProgramForTheCommand(const char* argv0) {
+  namespace fs = std::filesystem;
+  constexpr const char* Name = "lanternforge";
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const std::string started = argv0 != nullptr ? argv0 : "";
+  const fs::path running = !error ? self : fs::path(started);
+  std::string search;
+  if (const char* path = std::getenv("PATH")) {
+    search = path;
+  } else {
+    search.resize(confstr(_CS_PATH, nullptr, 0));
+    if (!search.empty()) search.resize(confstr(_CS_PATH, search.data(), search.size()) - 1);
+  }
+  // The first executable file of the name, as the shell would find it; an
+  // empty entry is the working directory.
+  for (std::size_t begin = 0; begin <= search.size();) {
+    const std::size_t end = std::min(search.find(':', begin), search.size());
+    const fs::path candidate = fs::path(end == begin ? "." : search.substr(begin, end - begin)) / Name;
+    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+      if (fs::equivalent(candidate, running, error) && !error) return Name;
+      break;
+    }
+    begin = end + 1;
+  }
+  if (started.find('/') != std::string::npos) return ShellWord(started);
+  return self.empty() ? std::string(Name) : ShellWord(self.string());
+}
+
+void KeepTypedLabels(const RunState& state, const std::string& lineInProgress, const std::string& program) {
   if (state.count <= 0) return;
   const auto entered = static_cast<std::size_t>(state.labelsEntered);
   std::vector<std::string> labels(state.labels.begin(), state.labels.begin() + static_cast<std::ptrdiff_t>(entered));
@@ -116,7 +150,7 @@ void KeepTypedLabels(const RunState& state, const std::string& lineInProgress) {
     return;
   }
   const std::string command =
-      "lanternforge --labels " + ShellWord(name) + NamesForTheCommand(state) + BoardOptionsForTheCommand(state);
+      program + " --labels " + ShellWord(name) + NamesForTheCommand(state) + BoardOptionsForTheCommand(state);
   SayError(what + " kept in " + name + (halfTyped ? " (the last one half typed)" : "") + "; to build the menu: " +
            command + FailedNameNote(state));
 }

@@ -15,6 +15,15 @@ namespace lf {
 // file could not be written.  `lineInProgress` is what the label field held
 // when the run stopped.  Call it after the terminal is given back and the
 // shell's fresh line written, where the line begins.
-void KeepTypedLabels(const RunState& state, const std::string& lineInProgress);
+// `program` is how the command names the program (ProgramForTheCommand).
+void KeepTypedLabels(const RunState& state, const std::string& lineInProgress,
+                     const std::string& program = "lanternforge");
+
+// How a command for the shell names the program started as `argv0`:
+// "lanternforge" when that name, looked up on PATH (the system's default
+// path when PATH is unset), finds this very program; otherwise the name it
+// was started by (build/lanternforge), quoted for the shell, or, started by a
+// bare name that PATH does not lead to, the program's own path.
+std::string ProgramForTheCommand(const char* argv0);
 
 }  // namespace lf

@@ -44,14 +44,14 @@ int MenuTypeFor(int count) {
 // The files, as SaveSequence saves them; a failure goes into ERROR.LOG with
 // the address of the menu type, as the error trap logs it, and into the line
 // on standard error that the dialogue leaves after its error screen.
-int WriteMenuFiles(Wait& wait, int menuType, const LabelTable& labels, const CommandLine& line) {
+int WriteMenuFiles(Wait& wait, int menuType, int count, const LabelTable& labels, const CommandLine& line) {
   const std::unique_ptr<FileSystem> machineFiles = MachineFiles(wait);
   WatchedFiles watched(*machineFiles);
   TextFiles files(watched);
   SaveProgress save;
   int errorCode = 0;
   try {
-    SaveMenu(files, MenuOf(menuType, labels, line.fit.options), line.outputNames, save);
+    SaveMenu(files, MenuOf(menuType, labels, line.fit.options, count), line.outputNames, save);
     if (line.fit.board) {
       const std::string source = SourceName(line.labelsFile);
       TellShell(stderr, BoardCodeLines(*line.fit.board, menuType, labels, source + ":", LocaleIsUtf8(),
@@ -71,7 +71,7 @@ int WriteMenuFiles(Wait& wait, int menuType, const LabelTable& labels, const Com
   } catch (const std::bad_alloc&) {
   }
   files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save), LocaleIsUtf8()));
+  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save, line.fit.options.nameCase), LocaleIsUtf8()));
   return FailedStatus;
 }
 
@@ -109,8 +109,12 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
   // An output written only when named is not written under an empty name.
   if (const std::string refusal = ShortNameRefusal(line.outputNames); !refusal.empty())
     return SayError(refusal, BadLabelsStatus);
+  if (const std::string refusal = DirectoryNameRefusal(line.outputNames); !refusal.empty())
+    return SayError(refusal, BadLabelsStatus);
+  if (const std::string refusal = LookRefusal(line.fit.options.look, count); !refusal.empty())
+    return SayError(source + ": " + refusal, BadLabelsStatus);
 
-  for (const std::string& warning : line.fit.warnings) SayError(warning);
+  for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
   LabelTable labels{};
   for (int k = 1; k <= count; ++k) {
     std::string& label = text.labels[static_cast<std::size_t>(k - 1)];
@@ -121,7 +125,7 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
                " characters");
     labels[static_cast<std::size_t>(k - 1)] = std::move(label);
   }
-  return WriteMenuFiles(wait, MenuTypeFor(count), labels, line);
+  return WriteMenuFiles(wait, MenuTypeFor(count), count, labels, line);
 }
 
 }  // namespace lf

@@ -66,7 +66,8 @@ std::chrono::milliseconds ShellLineBound(int status) {
 
 // Names reach the file system in UTF-8 where the terminal types in UTF-8.
 // The terminal, the files and the clock wait in the one wait.
-int Run(const lf::CommandLine& line, lf::Wait& wait) {
+// `argv0` names the program in the command that builds the labels kept.
+int Run(const lf::CommandLine& line, lf::Wait& wait, const char* argv0) {
   try {
     // The console (with its tone thread) is made before the terminal is taken.
     lf::PosixTerminal terminal(wait, 0, 1, lf::PosixTerminal::Taking::Later);
@@ -92,7 +93,7 @@ int Run(const lf::CommandLine& line, lf::Wait& wait) {
     EndOfRun(console, files, terminal);
     lf::BoundShellLines(wait, endBegan + ShellLineBound(status));
     lf::TellTheShell(status, state, console, watched, utf8);
-    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress());
+    if (status != lf::SavedStatus) lf::KeepTypedLabels(state, console.lineInProgress(), lf::ProgramForTheCommand(argv0));
     ReportMissingTones(console);
     // The last tones, with the terminal in the shell's hands; a stop only
     // cuts them short.
@@ -150,9 +151,11 @@ int main(int argc, char** argv) {
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
+  if (const std::string refusal = lf::DirectoryNameRefusal(line.outputNames); !refusal.empty())
+    return lf::SayError(refusal, lf::UsageStatus);
   // Nothing is sent to a terminal that cannot show the screen.
   if (const std::string refusal = lf::TerminalRefusal(std::getenv("TERM")); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
   lf::Wait wait;
-  return Run(line, wait);
+  return Run(line, wait, argv[0]);
 }

@@ -36,21 +36,22 @@ std::string WithoutTrailingBlanks(std::string label) {
 // terminal would act on as ?, as ls shows such a name.  Those are 0-31 and
 // 127 (the menu files keep the ones callers' terminals show as glyphs, such
 // as SO, which shifts an xterm into another character set, and ENQ), and
-// 0x80-0x9F where the locale's character set has the C1 controls there.
-std::string ShownOnTerminal(std::string label, bool c1Controls) {
+// 0x80-0x9F, the C1 controls of ISO 8859 and of a terminal that honours
+// 8-bit controls whatever the locale says (C and POSIX name no character
+// set at all).  The bytes above are code page 437's glyphs, kept.
+std::string ShownOnTerminal(std::string label) {
   for (char& c : label) {
     const auto byte = static_cast<unsigned char>(c);
-    if (IsControlByte(byte) || (c1Controls && byte >= 0x80 && byte <= 0x9F)) c = '?';
+    if (IsControlByte(byte) || (byte >= 0x80 && byte <= 0x9F)) c = '?';
   }
   return label;
 }
 
 }  // namespace
 
-// The file does not hold the selection count, only the slots of its type.  The
-// labels printed run to the last slot that holds one, but never below the
-// type's smallest count: built again, they give the same menu type and so the
-// same files.
+// A file without keys does not hold the selection count, only the slots of
+// its type: the labels printed are those in use (LabelsInUse), which built
+// again give the same menu type and so the same files.
 int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes) {
   const std::string source = SourceName(menuFile);
   try {
@@ -75,17 +76,14 @@ int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board
 
     std::vector<std::string> labels;
     for (const std::string& slot : menu->labels) labels.push_back(WithoutTrailingBlanks(slot));
-    std::size_t count = static_cast<std::size_t>(MenuTypeRow(menu->menuType).minCount);
-    for (std::size_t k = count; k < labels.size(); ++k)
-      if (!labels[k].empty()) count = k + 1;
-    labels.resize(count);
+    labels.resize(static_cast<std::size_t>(menu->count));
 
     // To a file or a pipe every byte goes, so that the labels build the same
     // menu again.  In UTF-8 every byte is written as its glyph, which no
     // terminal acts on; otherwise a terminal gets the control bytes as ?.
     const bool utf8 = LocaleIsUtf8();
     if (!utf8 && isatty(STDOUT_FILENO))
-      for (std::string& label : labels) label = ShownOnTerminal(label, LocaleHasC1Controls());
+      for (std::string& label : labels) label = ShownOnTerminal(label);
     return PrintOnStandardOutput(LabelsFileText(labels, utf8)) ? SavedStatus : FailedStatus;
   } catch (const std::bad_alloc&) {
     return SayError("cannot read " + source + ": " + std::strerror(ENOMEM), FailedStatus);

@@ -16,7 +16,7 @@ void Dialogue(Console& console, TextFiles& files, RunState& state) {
   state.menuType = MenuTypeChoice(console, state);
   state.count = CountEntry(console, state, state.menuType);
   LabelEntry(console, state, state.count);
-  FileNameEntry(console, state);
+  FileNameEntry(console, files, state);
   SaveSequence(console, files, state);
 }
 

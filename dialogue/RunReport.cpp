@@ -15,6 +15,8 @@
 #include "dialogue/Dialogue.h"
 #include "dialogue/StandardOutput.h"
 #include "menufile/CallerSafeLabel.h"
+#include "menufile/MenuPictures.h"
+#include "console/FileNameCase.h"
 
 namespace lf {
 
@@ -91,15 +93,6 @@ std::string FreshLine(const Screen& screen, int row, int column) {
   return "\r" + std::string(static_cast<std::size_t>(lowest - row + 1), '\n');
 }
 
-std::string ShownPath(std::string_view path, bool utf8) {
-  std::string shown(path);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsControlByte(byte) || (!utf8 && byte >= 0x80)) c = '?';
-  }
-  return shown;
-}
-
 std::string SavedLine(const std::vector<SavedFile>& files, bool utf8) {
   std::vector<std::string> named;
   for (const SavedFile& file : files) {
@@ -119,10 +112,18 @@ std::string SavedLine(const std::vector<SavedFile>& files, bool utf8) {
   return line + ".\n";
 }
 
+// The library is loaded only for a picture, and a save stops at the first
+// output that fails: a refusal of the loader is the refusal of the output in
+// hand.
 TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& watched, const OutputNames& names,
-                           const SaveProgress& save) {
-  return TrapReport{errorCode, errorAddress, watched.outputRefusal(), watched.appendRefusal(),
-                    save.writing ? names[*save.writing] : std::string()};
+                           const SaveProgress& save, NameCase nameCase) {
+  TrapReport report{errorCode, errorAddress, watched.outputRefusal(), watched.appendRefusal(),
+                    save.writing ? names[*save.writing] : std::string(), std::nullopt};
+  if (const std::string reason = PictureLibraryRefusal();
+      errorCode == PlatformRefused && save.writing && !report.menuRefusal && !reason.empty())
+    report.picture = PictureRefusal{
+        nameCase == NameCase::LowerCase ? LowerCaseOwnName(report.name) : Capitals(report.name), reason};
+  return report;
 }
 
 std::string FailureLine(const TrapReport& report, bool utf8) {
@@ -131,6 +132,9 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
     const FileRefusal& refusal = *report.menuRefusal;
     what = std::string("cannot ") + Verb(refusal.operation) + " " + ShownPath(refusal.path, utf8) + ": " +
            Reason(refusal);
+  } else if (report.picture) {
+    const std::string name = utf8 ? Utf8FileName(report.picture->name) : report.picture->name;
+    what = "cannot draw " + ShownPath(name, utf8) + ": " + ShownPath(report.picture->reason, utf8);
   } else if (report.errorCode == BadFileName) {
     const std::string name = utf8 ? Utf8FileName(report.name) : report.name;
     what = "cannot create " + ShownPath(name, utf8) + ": the name " +
@@ -142,8 +146,20 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
   }
   const std::string log =
       report.logRefusal ? "ERROR.LOG could not be written: " + Reason(*report.logRefusal) : "see ERROR.LOG";
-  return ErrorLine(what + " (error code " + std::to_string(report.errorCode) + " at address " +
+  const std::string remedy = report.picture ? "install " + std::string(PictureLibraryPackage()) + "; " : "";
+  return ErrorLine(what + " (" + remedy + "error code " + std::to_string(report.errorCode) + " at address " +
                    std::to_string(report.errorAddress) + "; " + log + ")");
+}
+
+std::vector<std::string> FitWarnings(const BoardFit& fit) {
+  std::vector<std::string> warnings = fit.warnings;
+  if (fit.options.sauce && fit.board && BoardRowOf(*fit.board).printsSauce) {
+    const BoardRow& row = BoardRowOf(*fit.board);
+    warnings.push_back("--board " + std::string(row.name) + ": " + std::string(row.title) +
+                       " prints the line that holds the SAUCE record below the menu (leave out --sauce and the "
+                       "options that imply it)");
+  }
+  return warnings;
 }
 
 std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8,
@@ -182,13 +198,13 @@ void TellTheShell(int exitStatus, const RunState& state, const Console& console,
       }
     }
     PrintOnStandardOutput(SavedLine(files, utf8));
-    for (const std::string& warning : state.fit.warnings) SayError(warning);
+    for (const std::string& warning : FitWarnings(state.fit)) SayError(warning);
     if (state.fit.board)
       TellShell(stderr, BoardCodeLines(*state.fit.board, state.menuType, state.labels, "label ", utf8,
                                        state.fit.options.colourCodes));
   } else if (exitStatus == ErrorTrapStatus && state.errorCode != 0) {
     TellShell(stderr, FailureLine(ReportOfFailure(state.errorCode, state.errorAddress, watched, state.names,
-                                                  state.save), utf8));
+                                                  state.save, state.fit.options.nameCase), utf8));
   }
 }
 

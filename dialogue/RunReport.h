@@ -13,6 +13,7 @@
 #include "console/Platform.h"
 #include "console/WatchedFiles.h"
 #include "dialogue/RunState.h"
+#include "dialogue/StandardOutput.h"
 #include "menufile/MenuOutputs.h"
 
 namespace lf {
@@ -23,10 +24,6 @@ namespace lf {
 // return and a line feed for each row down to the first such one.  The screen
 // keeps its contents.
 std::string FreshLine(const Screen& screen, int row, int column);
-
-// `path` as a line on the terminal may show it, as ls does: a control byte as
-// "?", and, when the terminal is not UTF-8, every byte above 127 too.
-std::string ShownPath(std::string_view path, bool utf8);
 
 // A menu file as the save left it: its absolute path and its size on disk,
 // the output it holds and, when its name came to the file of an earlier
@@ -44,24 +41,45 @@ struct SavedFile {
 // over the ASCII one of the same name.".  Ends in a line feed.
 std::string SavedLine(const std::vector<SavedFile>& files, bool utf8);
 
+// A picture that could not be drawn for want of its library: the picture's
+// name as it would have reached the disk, and the loader's reason.
+struct PictureRefusal {
+  std::string name;
+  std::string reason;
+};
+
 // What the error screen's failure was, as far as the run knows it.
 struct TrapReport {
   int errorCode;
   int errorAddress;
-  std::optional<FileRefusal> menuRefusal;  // the menu file's refusal, when a menu file was refused
-  std::optional<FileRefusal> logRefusal;   // the error log's, when the log could not be written
-  std::string name;                        // the name being saved, for a name no file system was asked for
+  std::optional<FileRefusal> menuRefusal;     // the menu file's refusal, when a menu file was refused
+  std::optional<FileRefusal> logRefusal;      // the error log's, when the log could not be written
+  std::string name;                           // the name being saved, for a name no file system was asked for
+  std::optional<PictureRefusal> picture;      // when libansilove could not be loaded for the picture
 };
 
 // The report of a failure with `errorCode` at `errorAddress`: the watch's
-// refusals, and the name of the output the save had in hand, if any.
+// refusals, the name of the output the save had in hand, if any, and, when
+// that output could not be made for want of libansilove, its name in the
+// case `nameCase` writes it.
 TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& watched, const OutputNames& names,
-                           const SaveProgress& save);
+                           const SaveProgress& save, NameCase nameCase);
 
 // "lanternforge: cannot create NODIR/M.ASC: No such file or directory (error
 // code 76 at address 100; see ERROR.LOG)": the file or the terminal, the
-// system's reason, the code and the address.  Ends in a line feed.
+// system's reason, the code and the address.  A picture without its library:
+// "lanternforge: cannot draw MAIN.PNG: libansilove.so.1: cannot open shared
+// object file: No such file or directory (install libansilove1; error code
+// 51 at address 100; see ERROR.LOG)".  Ends in a line feed.
 std::string FailureLine(const TrapReport& report, bool utf8);
+
+// The warnings of the command line's board options, each said once: those
+// of the texts cut to their fields, then, when the files end in a SAUCE
+// record and the board prints a display file past its end of text, that the
+// callers will see the record's line: "--board wwiv: WWIV prints the line
+// that holds the SAUCE record below the menu (leave out --sauce and the
+// options that imply it)".
+std::vector<std::string> FitWarnings(const BoardFit& fit);
 
 // One line for each code `board` reads in a label of a menu of `menuType`
 // as its files hold the labels typed: "lanternforge: " `where` k ": Mystic

@@ -2,6 +2,8 @@
 // files of the outputs written and closed one after the other, "Saved." over
 // "Saving...", and the screen cleared to black.
 #include "dialogue/Dialogue.h"
+#include <string>
+
 #include "menufile/MenuOutputs.h"
 
 namespace lf {
@@ -15,7 +17,11 @@ void SaveSequence(Console& console, TextFiles& files, RunState& state) {
 
   // The run's table stays as typed: a save that fails keeps the labels
   // whole in LABELS.SAV, not cut or padded.
-  SaveMenu(files, MenuOf(state.menuType, state.labels, state.fit.options), state.names, state.save);
+  // The look is made to fit the count typed, as the warnings after the save
+  // say, rather than lose what was typed.
+  OutputOptions options = state.fit.options;
+  for (std::string& warning : FitLookToCount(options.look, state.count)) state.fit.warnings.push_back(std::move(warning));
+  SaveMenu(files, MenuOf(state.menuType, state.labels, options, state.count), state.names, state.save);
 
   console.locate(row, 1);
   UseColours(console, palette::Entry);

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#include "console/Cp437.h"
+#include "console/Utf8.h"
 #include "platform/PosixTerminal.h"
+#include "platform/TerminalEnvironment.h"
 
 namespace lf {
 
@@ -34,9 +37,34 @@ bool PrintOnStandardOutput(std::string_view text) {
 
 std::string ErrorLine(std::string_view what) { return "lanternforge: " + std::string(what) + "\n"; }
 
-void SayError(std::string_view what) { TellShell(stderr, ErrorLine(what)); }
+// In UTF-8 each character is looked at whole: a C1 control (U+0080-U+009F,
+// which terminals that read UTF-8 act on as on the 8-bit controls) is one
+// "?", as ls shows one character, and so is each byte that begins no
+// well-formed character.
+std::string ShownPath(std::string_view path, bool utf8) {
+  std::string shown;
+  shown.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    char32_t codepoint = 0;
+    const std::size_t length = utf8 && byte >= 0x80 ? DecodeUtf8(path.substr(i), codepoint) : 1;
+    const bool control = IsControlByte(byte) || (!utf8 && byte >= 0x80) || length == 0 ||
+                         (codepoint >= 0x80 && codepoint <= 0x9F);
+    if (control) {
+      shown.push_back('?');
+    } else {
+      shown.append(path.substr(i, length));
+    }
+    i += length == 0 ? 1 : length;
+  }
+  return shown;
+}
 
-std::string SourceName(const std::string& path) { return path == "-" ? "standard input" : path; }
+void SayError(std::string_view what) { TellShell(stderr, ErrorLine(ShownPath(what, LocaleIsUtf8()))); }
+
+std::string SourceName(const std::string& path) {
+  return path == "-" ? "standard input" : ShownPath(path, LocaleIsUtf8());
+}
 
 int SayError(std::string_view what, int status) {
   SayError(what);

@@ -22,15 +22,24 @@ bool PrintOnStandardOutput(std::string_view text);
 // program says on standard error, naming what went wrong and why.
 std::string ErrorLine(std::string_view what);
 
-// Says ErrorLine(what) on standard error, as TellShell writes it.
+// `path` as a line on the terminal may show it, as ls does: a control byte
+// as "?"; when the terminal is UTF-8, a C1 character (U+0080-U+009F) or a
+// byte of no well-formed character too, and when it is not, every byte above
+// 127.
+std::string ShownPath(std::string_view path, bool utf8);
+
+// Says ErrorLine(what) on standard error, as TellShell writes it, with what
+// it quotes (a name, an argument) shown as ShownPath shows a path in the
+// locale's character set: no byte a caller or an uploader chose reaches the
+// terminal as a control.
 void SayError(std::string_view what);
 
 // The same, for a run that ends on that line: returns `status`, its exit
 // status.
 int SayError(std::string_view what, int status);
 
-// How the lines name a file that is read: its path, or "standard input" for
-// "-".
+// How the lines name a file that is read: its path as ShownPath shows it in
+// the locale's character set, or "standard input" for "-".
 std::string SourceName(const std::string& path);
 
 // From now on, TellShell gives up on a terminal at `deadline`, waiting for

@@ -6,6 +6,7 @@
 // Promises checked:
 // - the picture is whole: its rows of 80 cells, at most MaxArtRows, every
 //   colour one of the 16, no cell blinking, the screen's top within it;
+// - the same art read in two pieces is drawn the same;
 // - every window of it can be taken;
 // - the UTF-8 copy decodes back to the file up to its end of text, each
 //   glyph to its byte (a NUL shows as a blank);
@@ -51,8 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lf::ArtPicture picture = lf::DrawAnsiArt(art);
   if (picture.rows < 0 || picture.rows > lf::MaxArtRows) Broken("a picture beyond its bound");
   if (picture.cells.size() != static_cast<std::size_t>(picture.rows) * lf::ScreenColumns) Broken("rows not whole");
-  for (const lf::Cell& cell : picture.cells)
-    if (cell.foreground > 15 || cell.background > 15 || cell.blink) Broken("a cell outside the 16 colours");
+  for (int row = 1; row <= picture.rows; ++row)
+    for (int column = 1; column <= lf::ScreenColumns; ++column)
+      if (const lf::Cell cell = picture.at(row, column); cell.foreground > 15 || cell.background > 15 || cell.blink)
+        Broken("a cell outside the 16 colours");
+  if (!picture.trueColours.empty() && picture.trueColours.size() != picture.cells.size() * 2)
+    Broken("24-bit colours not one pair to a cell");
+  {
+    // The same art in two pieces, cut in its middle, draws the same picture.
+    lf::ArtDrawing drawing;
+    lf::DrawArtPiece(drawing, art.substr(0, art.size() / 2));
+    lf::DrawArtPiece(drawing, art.substr(art.size() / 2));
+    lf::SettleArt(drawing);
+    if (!(drawing.picture.cells == picture.cells) || drawing.picture.trueColours != picture.trueColours ||
+        drawing.picture.rows != picture.rows || drawing.picture.screenTop != picture.screenTop)
+      Broken("art read in two pieces drawn otherwise than whole");
+  }
   if (picture.screenTop < 1 || picture.screenTop > std::max(1, lf::MaxArtRows - lf::ScreenRows + 1))
     Broken("the screen outside the picture's bound");
   (void)lf::ArtWindow(picture, picture.screenTop);

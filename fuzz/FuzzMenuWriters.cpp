@@ -18,7 +18,11 @@
 //   byte callers' terminals act on (NUL, BEL, BS, HT, LF, FF, CR, SUB, ESC
 //   at least) is a blank there, and nothing else in any file depends on the
 //   labels;
-// - outputs of the same name leave the last of them alone in the file.
+// - outputs of the same name leave the last of them alone in the file;
+// - the menu in a look chosen by the flags' upper bits (frame, width and
+//   colour scheme from the look's tables, keys 1 to the count, the name's
+//   first bytes as a heading) reads back from each readable file as its
+//   type, look and labels, each label as the file shows it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +38,10 @@
 #include "console/Failure.h"
 #include "console/TextFile.h"
 #include "menufile/CallerSafeLabel.h"
+#include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
+#include "menufile/MenuReader.h"
 
 namespace {
 
@@ -128,6 +135,39 @@ std::string ExpectedPath(const std::string& name) {
   return path;
 }
 
+// The styled menu of the flags, read back from each file it writes.
+void CheckStyledReadBack(int menuType, std::uint8_t flags, const std::string& name, const lf::LabelTable& raw) {
+  lf::MenuLook look;
+  look.frame = static_cast<std::size_t>(flags >> 2 & 3) % lf::FrameStyleCount;
+  look.shape = static_cast<std::size_t>(flags >> 4 & 3) % std::size(lf::BoxShapes);
+  look.colours = lf::ColourSchemes[static_cast<std::size_t>(flags >> 6) % std::size(lf::ColourSchemes)].colours;
+  if (lf::MenuTypeRow(menuType).maxCount > lf::MostSelectionsAt(lf::ShapeOf(look))) return;
+  bool cut = false;
+  lf::ParseHeading(name.substr(0, 12), look, cut);  // refused (a control byte, no UTF-8): none
+  look.autoKeys = (flags & 1) != 0;
+  const lf::Menu menu = lf::MenuOf(menuType, raw, lf::OutputOptions{std::nullopt, lf::NameCase::Capitals, look});
+  for (std::size_t row = 0; row < LaidOut; ++row) {
+    const std::string file = lf::MenuOutputTable[row].writer(menu);
+    const std::optional<lf::MenuContents> read = lf::ReadMenuFile(file);
+    if (!read || read->output != row) Broken("a styled menu not read back");
+    // At 132 columns a type of spaced rows can hold the same lines as one
+    // of unspaced rows: a file of blank labels is then both, and either
+    // reading builds it again.
+    if (read->menuType != menuType) {
+      const lf::Menu again = lf::MenuOf(read->menuType, read->labels,
+                                        lf::OutputOptions{std::nullopt, lf::NameCase::Capitals, read->look}, read->count);
+      if (lf::MenuOutputTable[row].writer(again) != file) Broken("a styled menu read back as another type");
+      continue;
+    }
+    if (read->look.frame != look.frame || read->look.shape != look.shape || read->look.heading != look.heading ||
+        read->look.keys != menu.options.look.keys)
+      Broken("a styled menu read back in another look");
+    for (int k = 0; k < lf::MenuTypeRow(menuType).maxCount; ++k)
+      if (read->labels[static_cast<std::size_t>(k)] != lf::CallerSafeLabel(menu.labels[static_cast<std::size_t>(k)]))
+        Broken("a styled menu's label read back changed");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -190,5 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAndBlankLabels(file, Layouts[row], menuType, labels);
     if (file != BlankMenu(menuType, row)) Broken("a file differs from a blank menu outside the labels");
   }
+  CheckStyledReadBack(menuType, data[1], name, raw);
   return 0;
 }

@@ -1,6 +1,8 @@
 // The colour menu file: the box of the plain file drawn with ANSI (ECMA-48)
-// escape sequences, a bold blue frame around a white panel with the labels in
-// bold red.  Every line ends in CR LF.
+// escape sequences, the frame and heading on black around a panel with the
+// labels and keys, each in its role's colour.  The classic look is a bold
+// blue frame around a white panel with the labels in bold red.  Every line
+// ends in CR LF.
 #include <string>
 
 #include "menufile/MenuBox.h"
@@ -12,54 +14,77 @@ namespace {
 
 using namespace menubox;
 
-// The escape sequences.  SGR colours count black, red, green, yellow, blue,
-// magenta, cyan, white from 30 (foreground) and 40 (background).
+// The fixed sequences.
 // clang-format off
 const std::string DefaultForeground = "\x1B[39m";     // SGR 39
 const std::string Forward25         = "\x1B[25C";     // cursor forward 25 columns
 const std::string ResetThenBold     = "\x1B[0;1m";    // SGR 0, then 1: high intensity
-const std::string BlueForeground    = "\x1B[34m";     // SGR 34
-const std::string PanelColours      = "\x1B[31;47m";  // red on white
 const std::string SkipColumn        = "\x1B[1C";      // cursor forward 1: the column keeps what it held
-const std::string FrameColours      = "\x1B[34;40m";  // blue on black
 const std::string ResetAttributes   = "\x1B[0m";      // SGR 0
 const std::string Back255           = "\x1B[255D";    // cursor back 255 columns: to column 1
-
-// The line kinds, without their line ends.  Between the frame's sides a panel
-// row is 1 blank in the frame colours, the panel of 69 columns, and 1 column
-// skipped: 1 + 69 + 1 = 71.  A label row's panel is written in five pieces
-// around its two slots: lead, slot a, gap, slot b, tail, with
-// 7 + 20 + 15 + 20 + 7 = 69: labels in columns 13-32 and 48-67.
-const std::string PrologueLine    = DefaultForeground + Forward25 + ResetThenBold;
-const std::string ColourTopBorder = Blanks(Indent) + BlueForeground + TopLeft + Run(Horizontal, Interior) + TopRight
-                                  + BlueForeground;
-const std::string PanelStart      = Blanks(Indent) + Vertical + Blanks(1) + PanelColours;
-const std::string PanelEnd        = SkipColumn + FrameColours + Vertical;
-const std::string ColourBlankRow  = PanelStart + Blanks(69) + PanelEnd;
-const std::string LabelRowLead    = PanelStart + Blanks(7);
-const std::string LabelGap        = Blanks(15);
-const std::string LabelRowTail    = Blanks(7) + PanelEnd;
-const std::string TrailerLine     = Blanks(1);
-const std::string EpilogueLine    = ResetAttributes + Back255;
+const std::string PrologueLine      = DefaultForeground + Forward25 + ResetThenBold;
+const std::string TrailerLine       = " ";
+const std::string EpilogueLine      = ResetAttributes + Back255;
 // clang-format on
 
-// The labels' colours, bright red on light grey, as the boards number them.
-constexpr PenColours LabelColours{12, 7};
+// SGR colours count black, red, green, yellow, blue, magenta, cyan, white
+// from 30 (foreground) and 40 (background); the CGA numbers count blue
+// before red.  Bright colours are the dim ones with high intensity.
+constexpr int SgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The sequence that changes from drawing in `from` (0-15) to drawing in
+// `foreground` (0-15), and on `background` (0-7) unless it is negative.  The
+// file is drawn in high intensity from its first line on; a dim colour turns
+// it off (SGR 22), the next bright one on again (SGR 1).
+std::string Colour(int from, int foreground, int background = -1) {
+  std::string sequence = "\x1B[";
+  if ((foreground >= 8) != (from >= 8)) sequence += foreground >= 8 ? "1;" : "22;";
+  sequence += std::to_string(30 + SgrColour[foreground % 8]);
+  if (background >= 0) sequence += ";" + std::to_string(40 + SgrColour[background]);
+  return sequence + "m";
+}
+
+constexpr int AfterPrologue = 15;  // high intensity, as any bright colour
 
 }  // namespace
 
-// The labels get no escape sequence of their own and show in the panel
-// colours; where they carry a board's colour codes, the board's codes for
-// those colours stand behind each.
+// The frame colour stands after the top border once more; a panel row is a
+// blank in the frame colours, the panel and one column skipped, 1 + 69 + 1
+// in the classic box, its label row 7 + 20 + 15 + 20 + 7 = 69: labels in
+// columns 13-32 and 48-67.
 std::string AnsiMenuText(const Menu& menu) {
+  const MenuLook& look = menu.options.look;
+  const BoxShape& shape = ShapeOf(look);
+  const FrameStyle& frame = FrameOf(look);
+  const RoleColours& colour = look.colours;
+  const int frameColour = colour[FrameRole], labelColour = colour[LabelRole];
   std::string file;
   Line(file, PrologueLine);
-  Line(file, ColourTopBorder);
-  const BoxRows rows{ColourBlankRow, LabelRowLead, LabelGap, LabelRowTail, LabelColourAgain(menu.options, LabelColours)};
-  BoxBody(file, MenuTypeRow(menu.menuType), menu.labels, rows);
+  const bool heading = !look.heading.empty();
+  std::string top = Blanks(shape.indent) + Colour(AfterPrologue, frameColour);
+  top += TopBorder(look, heading ? Colour(frameColour, colour[HeadingRole]) : "",
+                   heading ? Colour(colour[HeadingRole], frameColour) : "")
+             .substr(static_cast<std::size_t>(shape.indent));
+  top += Colour(frameColour, frameColour);
+  Line(file, top);
+
+  // Each row begins and ends in the frame colours.
+  const std::string panelStart =
+      Blanks(shape.indent) + frame.vertical + " " + Colour(frameColour, labelColour, colour[PanelRole]);
+  const std::string panelEnd = SkipColumn + Colour(labelColour, frameColour, 0) + frame.vertical;
+  const BoxRows rows{panelStart + Blanks(shape.interior - 2) + panelEnd,
+                     panelStart,
+                     shape.ansiLead,
+                     shape.ansiGap,
+                     shape.ansiTail,
+                     panelEnd,
+                     Colour(labelColour, colour[KeyRole]),
+                     Colour(colour[KeyRole], labelColour),
+                     LabelColourAgain(menu.options, PenColours{labelColour, colour[PanelRole]})};
+  BoxBody(file, menu, rows);
   Line(file, TrailerLine);
   Line(file, EpilogueLine);
-  AppendSauce(file, menu.options.sauce, SauceFileType::Ansi);
+  AppendSauce(file, menu.options.sauce, SauceFileType::Ansi, shape.width);
   return file;
 }
 

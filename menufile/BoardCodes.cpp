@@ -15,14 +15,14 @@ namespace {
 
 // clang-format off
 constexpr BoardRow BoardRows[] = {
-  // board               name          title         lowerCaseNames
-  { Board::Synchronet,   "synchronet", "Synchronet", false },
-  { Board::Mystic,       "mystic",     "Mystic",     true  },
-  { Board::Renegade,     "renegade",   "Renegade",   false },
-  { Board::Wwiv,         "wwiv",       "WWIV",       true  },
-  { Board::Pcboard,      "pcboard",    "PCBoard",    false },
-  { Board::Wildcat,      "wildcat",    "Wildcat!",   false },
-  { Board::Enigma,       "enigma",     "ENiGMA½",    false },
+  // board               name          title         lowerCaseNames  printsSauce
+  { Board::Synchronet,   "synchronet", "Synchronet", false,          false },
+  { Board::Mystic,       "mystic",     "Mystic",     true,           false },
+  { Board::Renegade,     "renegade",   "Renegade",   false,          false },
+  { Board::Wwiv,         "wwiv",       "WWIV",       true,           true  },
+  { Board::Pcboard,      "pcboard",    "PCBoard",    false,          false },
+  { Board::Wildcat,      "wildcat",    "Wildcat!",   false,          false },
+  { Board::Enigma,       "enigma",     "ENiGMA½",    false,          false },
 };
 // clang-format on
 

@@ -20,6 +20,7 @@ struct BoardRow {
   std::string_view name;   // as --board takes it
   std::string_view title;  // as the warnings name it
   bool lowerCaseNames;     // looks display files up by their lower-case names
+  bool printsSauce;        // shows a display file to its end of text and past it: the SAUCE record's line too
 };
 
 // The row of `board`.

@@ -1,6 +1,7 @@
 // The web page of an ANSI file: the picture an ANSI-BBS terminal leaves of it
 // (AnsiArt), each row a run of spans of one colour pair, the colours and the
-// font in the page's own style sheet.
+// font in the page's own style sheet; a 24-bit colour of art in the span's
+// own style.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -46,7 +47,21 @@ constexpr std::string_view PageBody = "</style>\n</head>\n<body>\n<pre>\n";
 constexpr std::string_view PageTail = "</pre>\n</body>\n</html>\n";
 
 bool ShowsBackgroundOnly(const Cell& cell) {
-  return (cell.character == ' ' || cell.character == 0 || cell.character == 0xFF) && cell.background == 0;
+  return (cell.character == ' ' || cell.character == 0 || cell.character == 0xFF) && cell.background == 0 &&
+         cell.backgroundRgb == 0;
+}
+
+bool SameColours(const Cell& a, const Cell& b) {
+  return a.foreground == b.foreground && a.background == b.background && a.foregroundRgb == b.foregroundRgb &&
+         a.backgroundRgb == b.backgroundRgb;
+}
+
+// A 24-bit colour of art (PabloDraw's) as CSS: #RRGGBB.
+std::string CssColour(std::uint32_t rgb) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string colour = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) colour += Digits[rgb >> shift & 0xF];
+  return colour;
 }
 
 void AppendGlyph(std::string& page, std::uint8_t character) {
@@ -80,11 +95,18 @@ std::string HtmlPage(std::string_view ansi, std::string_view title) {
     int last = ScreenColumns;  // blanks on black at the end of a row are left to the page's black
     while (last >= 1 && ShowsBackgroundOnly(picture.at(row, last))) --last;
     for (int column = 1; column <= last;) {
-      const Cell& first = picture.at(row, column);
-      page += "<span class=\"f" + std::to_string(first.foreground) + " b" + std::to_string(first.background) + "\">";
-      for (; column <= last && picture.at(row, column).foreground == first.foreground &&
-             picture.at(row, column).background == first.background;
-           ++column)
+      const Cell first = picture.at(row, column);
+      page += "<span class=\"f" + std::to_string(first.foreground) + " b" + std::to_string(first.background) + "\"";
+      // A 24-bit colour over the class's nearest VGA one.
+      if (first.foregroundRgb != 0 || first.backgroundRgb != 0) {
+        page += " style=\"";
+        if (first.foregroundRgb != 0) page += "color: " + CssColour(first.foregroundRgb) + ";";
+        if (first.backgroundRgb != 0)
+          page += std::string(first.foregroundRgb != 0 ? " " : "") + "background-color: " + CssColour(first.backgroundRgb) + ";";
+        page += "\"";
+      }
+      page += ">";
+      for (; column <= last && SameColours(picture.at(row, column), first); ++column)
         AppendGlyph(page, picture.at(row, column).character);
       page += "</span>";
     }

@@ -1,53 +1,58 @@
-// What the two menu files share: the code page 437 double-line box characters,
-// where the box stands on the line, the bottom border, which ends the box in
-// both files byte for byte, and the rows between.  Only the menu writers
-// include this.
+// What the two menu files share: the box of the menu's look, where it stands
+// on the line, the bottom border, which ends the box in both files, the top
+// border with its heading, and the rows between with the keys before their
+// labels.  Only the menu writers include this.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "menufile/MenuModel.h"
+#include "menufile/MenuOutputs.h"
 
 namespace lf::menubox {
-
-// clang-format off
-inline constexpr char TopLeft     = '\xC9';  // ╔
-inline constexpr char TopRight    = '\xBB';  // ╗
-inline constexpr char BottomLeft  = '\xC8';  // ╚
-inline constexpr char BottomRight = '\xBC';  // ╝
-inline constexpr char Horizontal  = '\xCD';  // ═
-inline constexpr char Vertical    = '\xBA';  // ║
-
-inline constexpr int Indent   = 3;   // blanks in front of the frame: it stands in columns 4 and 76
-inline constexpr int Interior = 71;  // columns 5 to 75, between the two sides
-// clang-format on
 
 // `count` copies of `byte`.
 inline std::string Run(char byte, int count) { return std::string(static_cast<std::size_t>(count), byte); }
 inline std::string Blanks(int count) { return Run(' ', count); }
 
-// ╚, 71 ═ and ╝ behind the indent, with no escape sequence.
-inline std::string BottomBorder() { return Blanks(Indent) + BottomLeft + Run(Horizontal, Interior) + BottomRight; }
+// The bottom border behind the indent, with no escape sequence.
+std::string BottomBorder(const MenuLook& look);
+
+// The top border: the corners and the border between, the heading, if any,
+// centred in it with a blank on each side (the odd border glyph on the
+// right), `headingStart` and `headingEnd` around the heading's text.
+std::string TopBorder(const MenuLook& look, std::string_view headingStart, std::string_view headingEnd);
 
 // How one file draws the rows between its top border and its bottom border:
-// the blank box row, and a label row as five pieces around its two slots.
+// the blank box row, and a label row as the start, the blanks before the
+// first slot, between two and after the last, and the end; `keyStart` and
+// `keyEnd` stand around a key's text.
 struct BoxRows {
-  std::string_view blankRow;
-  std::string_view labelLead;
-  std::string_view labelGap;
-  std::string_view labelTail;
+  std::string blankRow;
+  std::string rowStart;
+  int lead;
+  int gap;
+  int tail;
+  std::string rowEnd;
+  std::string keyStart;
+  std::string keyEnd;
   std::string labelAgain = {};  // behind each label: its colour again (LabelColourAgain), or ""
 };
 
 // Appends `text` and a line end to `file`.
 void Line(std::string& file, std::string_view text);
 
+// Appends the bytes of slot `slot` (0-29) as a label row holds them: made
+// caller-safe, its LabelWidth bytes in place.  Every label byte a menu file
+// holds is written here.
+void AppendLabel(std::string& file, const Menu& menu, std::size_t slot);
+
 // Appends the rows both files share in shape: one blank box row; the label
-// rows of the type, slots 2r-1 and 2r made caller-safe, each followed by a
-// blank box row when the type spaces its rows, else one blank box row behind
-// the last; then the bottom border.
-void BoxBody(std::string& file, const MenuType& type, const LabelTable& labels, const BoxRows& rows);
+// rows of the type, `columns` slots each, in order, each key in brackets and
+// a blank right before its label; each row followed by a blank box row when
+// the plan spaces its rows, else one blank box row behind the last; then the
+// bottom border.
+void BoxBody(std::string& file, const Menu& menu, const BoxRows& rows);
 
 }  // namespace lf::menubox

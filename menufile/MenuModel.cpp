@@ -91,6 +91,22 @@ std::size_t CodeAcrossTheEnd(const std::string& label, Board board) {
       at += piece.length;
     }
   }
+  // Behind a label the writers put its colour in the board's codes: a code
+  // of any kind that starts in the label and takes bytes of those would
+  // leave the rest of them on the screen as text.
+  for (int background = 0; background < 8; ++background)
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      const std::string text = label + BoardColourChange(board, std::nullopt, PenColours{foreground, background});
+      for (std::size_t at = 0; at < label.size();) {
+        const CodePiece piece = CodeAt(board, std::string_view(text).substr(at));
+        if (piece.length == 0) {
+          ++at;
+          continue;
+        }
+        if (at + piece.length > label.size()) return at;
+        at += piece.length;
+      }
+    }
   return std::string::npos;
 }
 
@@ -122,6 +138,14 @@ std::string VisibleLabel(std::string_view label, Board board) {
   if (const Reading reading = Read(kept, board); reading.shown == LabelWidth) kept.resize(reading.lastShownEnd);
   for (std::size_t cut; (cut = CodeAcrossTheEnd(kept, board)) != std::string::npos;) kept.resize(cut);
   return kept + std::string(static_cast<std::size_t>(LabelWidth - Read(kept, board).shown), ' ');
+}
+
+int LabelsInUse(int menuType, const LabelTable& labels) {
+  const MenuType& type = MenuTypeRow(menuType);
+  int count = type.minCount;
+  for (int k = count + 1; k <= type.maxCount; ++k)
+    if (labels[static_cast<std::size_t>(k - 1)].find_first_not_of(' ') != std::string::npos) count = k;
+  return count;
 }
 
 }  // namespace lf

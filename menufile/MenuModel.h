@@ -51,4 +51,10 @@ int VisibleWidth(std::string_view label, Board board);
 // away with the rest, for behind a label the writers put the label's colour.
 std::string VisibleLabel(std::string_view label, Board board);
 
+// The selections in use where only the labels are known (a menu file read
+// back): up to the last slot of the type that holds more than blanks, but
+// never below the type's smallest count, so that built again they give the
+// same menu type.
+int LabelsInUse(int menuType, const LabelTable& labels);
+
 }  // namespace lf

@@ -5,9 +5,15 @@
 
 namespace lf {
 
-Menu MenuOf(int menuType, LabelTable labels, OutputOptions options) {
+Menu MenuOf(int menuType, LabelTable labels, OutputOptions options, int count) {
   NormaliseLabels(labels, ColourCodesOf(options));
-  return Menu{menuType, std::move(labels), options};
+  if (count == 0) count = LabelsInUse(menuType, labels);
+  if (options.look.autoKeys) {
+    options.look.keys.clear();
+    for (int k = 1; k <= count; ++k) options.look.keys.push_back(std::to_string(k));
+    options.look.autoKeys = false;
+  }
+  return Menu{menuType, std::move(labels), std::move(options), count};
 }
 
 std::optional<Board> ColourCodesOf(const OutputOptions& options) {

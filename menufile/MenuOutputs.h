@@ -14,32 +14,38 @@
 
 #include "console/TextFile.h"
 #include "menufile/BoardCodes.h"
+#include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 #include "menufile/Sauce.h"
 
 namespace lf {
 
 // What a save may be asked for beyond the menu itself: the SAUCE record the
-// ASCII and ANSI files end in, when one is wanted, and the case the files'
-// own names reach the disk in.
+// ASCII and ANSI files end in, when one is wanted, the case the files' own
+// names reach the disk in, and the menu's look (the classic one unless an
+// option changes it).
 struct OutputOptions {
   std::optional<SauceFields> sauce;
   NameCase nameCase = NameCase::Capitals;
-  std::optional<Board> board;  // the board the menu goes on (--board): the native file's codes
+  MenuLook look;
+  std::optional<Board> board = std::nullopt;  // the board the menu goes on (--board): the native file's codes
   bool colourCodes = false;    // the labels carry the board's colour codes as the sysop's colours (--codes)
 };
 
 // A menu as the writers take it: the menu type (1-6), the labels with every
-// slot exactly LabelWidth bytes (MenuOf normalises them), and the options.
+// slot exactly LabelWidth bytes (MenuOf normalises them), the options, and
+// the selection count (the keys' and the plain menu's lines).
 struct Menu {
   int menuType;
   LabelTable labels;
   OutputOptions options;
+  int count = 0;
 };
 
-// The menu of `menuType` with `labels` as typed, normalised: to LabelWidth
-// visible characters where the labels carry colour codes.
-Menu MenuOf(int menuType, LabelTable labels, OutputOptions options = {});
+// The menu of `menuType` with `labels` as typed, normalised (to LabelWidth
+// visible characters where the labels carry colour codes), of `count`
+// selections (0: LabelsInUse), its automatic keys made.
+Menu MenuOf(int menuType, LabelTable labels, OutputOptions options = {}, int count = 0);
 
 // The board whose colour codes the labels of `options` carry, if any.
 std::optional<Board> ColourCodesOf(const OutputOptions& options);
@@ -60,6 +66,10 @@ std::string ShownAnsiMenuText(const Menu& menu);
 // (CallerSafeLabel); only the slots of the type's label rows are used.
 std::string AsciiMenuText(const Menu& menu);  // the plain code page 437 box
 std::string AnsiMenuText(const Menu& menu);   // the same box in ANSI colours
+std::string PlainMenuText(const Menu& menu);  // one line a selection in printable ASCII, for screen readers
+// `cp437` in printable ASCII: each glyph outside it as its nearest letters
+// (é as e, ß as ss) or ?, each byte a terminal acts on a blank.
+std::string PlainText(std::string_view cp437);
 // The ANSI menu seen elsewhere (menufile/MenuPictures.h): its UTF-8 copy, its
 // picture as libansilove draws it, its web page.
 std::string Utf8MenuText(const Menu& menu);
@@ -94,7 +104,8 @@ inline constexpr std::array MenuOutputTable{
   MenuOutput{ "UTF-8 menu",  "UTF-8", "menu.utf8", "utf8",  3,   false, false,   Utf8MenuText },
   MenuOutput{ "PNG picture", "PNG",   "menu.png",  "png",   4,   false, false,   PngMenuPicture },
   MenuOutput{ "HTML page",   "HTML",  "menu.html", "html",  6,   false, false,   HtmlMenuPage },
-  MenuOutput{ "native menu", "native", "menu.msg", "native", 7,  false, false,   NativeMenuText },
+  MenuOutput{ "plain menu",  "plain", "menu.txt",  "plain", 7,   false, false,   PlainMenuText },
+  MenuOutput{ "native menu", "native", "menu.msg", "native", 8,  false, false,   NativeMenuText },
 };
 // clang-format on
 

@@ -1,5 +1,5 @@
 // Reading back a menu file that one of the readable outputs made: which menu
-// type and which output it is, and the label in each slot.
+// type, look and output it is, and the label in each slot.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "menufile/BoardCodes.h"
+#include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 
 namespace lf {
@@ -17,11 +18,16 @@ struct MenuContents {
   // Slots 1 to the type's maxCount as the file holds them, LabelWidth bytes
   // each; the slots above stay empty.
   LabelTable labels{};
+  // The look the file was written in: frame, width, heading and keys, and in
+  // an ANSI file the colours (an ASCII file's are the classic ones).
+  MenuLook look;
+  // The selections: the keys' number, without keys LabelsInUse.
+  int count = 0;
 };
 
 // The contents of `file` when, without a SAUCE record at its end (and the
 // comment block before one), it is exactly a file that a readable output
-// writes for some menu type and some labels; nullopt for anything else.
+// writes for some menu type, look and labels; nullopt for anything else.
 // Where the labels carry the colour codes of `codes` (--codes), each label is
 // read as LabelWidth visible characters with its codes, and the labels hold
 // their bytes as the file does, codes included.

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/Failure.h"
@@ -31,14 +32,30 @@ struct Ansilove {
   decltype(&ansilove_clean) clean;
 };
 
+// The loader's reason when the library could not be loaded, kept for the
+// line that tells the shell.
+std::string loaderRefusal;
+
+// The loader's last reason, or `otherwise` when it gave none.
+std::string LoaderReason(const char* otherwise) {
+  const char* reason = dlerror();
+  return reason != nullptr ? reason : otherwise;
+}
+
 const Ansilove* LoadAnsilove() {
   static const Ansilove* const loaded = []() -> const Ansilove* {
     void* library = dlopen(LF_ANSILOVE_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
+    if (library == nullptr) {
+      loaderRefusal = LoaderReason(LF_ANSILOVE_SONAME ": cannot be loaded");
+      return nullptr;
+    }
     static Ansilove routines{reinterpret_cast<decltype(&ansilove_init)>(dlsym(library, "ansilove_init")),
                              reinterpret_cast<decltype(&ansilove_ansi)>(dlsym(library, "ansilove_ansi")),
                              reinterpret_cast<decltype(&ansilove_clean)>(dlsym(library, "ansilove_clean"))};
-    if (routines.init == nullptr || routines.ansi == nullptr || routines.clean == nullptr) return nullptr;
+    if (routines.init == nullptr || routines.ansi == nullptr || routines.clean == nullptr) {
+      loaderRefusal = LoaderReason(LF_ANSILOVE_SONAME ": a routine of the library is missing");
+      return nullptr;
+    }
     return &routines;
   }();
   return loaded;
@@ -61,7 +78,7 @@ struct Drawing {
 
 }  // namespace
 
-std::string PngPicture(std::string_view ansi) {
+std::string PngPicture(std::string_view ansi, int columns) {
   std::vector<std::uint8_t> text(ansi.begin(), ansi.end());
   text.resize(ansi.size() + ReadSlack, 0);
   const Ansilove* library = LoadAnsilove();
@@ -72,10 +89,11 @@ std::string PngPicture(std::string_view ansi) {
   drawing.context.buffer = text.data();
   drawing.context.length = ansi.size();
   // The command's defaults, set here rather than trusted to ansilove_init:
-  // its "80x25" font, 8-pixel columns, 80 of them, no iCE colours.
+  // its "80x25" font, 8-pixel columns, 80 of them unless the menu is wider,
+  // no iCE colours.
   drawing.options.font = ANSILOVE_FONT_CP437;
   drawing.options.bits = 8;
-  drawing.options.columns = ScreenColumns;
+  drawing.options.columns = static_cast<std::int16_t>(columns);
   drawing.options.icecolors = false;
   if (library->ansi(&drawing.context, &drawing.options) != 0 || drawing.context.png.buffer == nullptr)
     Fail(drawing.context.error == ANSILOVE_MEMORY_ERROR ? OutOfMemory : PlatformRefused);
@@ -83,6 +101,12 @@ std::string PngPicture(std::string_view ansi) {
   return std::string(png, png + drawing.context.png.length);
 }
 
-std::string PngMenuPicture(const Menu& menu) { return PngPicture(ShownAnsiMenuText(menu)); }
+std::string PictureLibraryRefusal() { return loaderRefusal; }
+
+const char* PictureLibraryPackage() { return LF_ANSILOVE_PACKAGE; }
+
+std::string PngMenuPicture(const Menu& menu) {
+  return PngPicture(ShownAnsiMenuText(menu), ShapeOf(menu.options.look).width);
+}
 
 }  // namespace lf

@@ -2,6 +2,7 @@
 // and the option texts and the date it is made of.
 #include "menufile/Sauce.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -53,10 +54,40 @@ std::string FieldText(std::string_view record, FieldPlace place) {
   return std::string(text);
 }
 
-std::size_t LineEnds(std::string_view bytes) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string_view::npos; at += 2) ++count;
-  return count;
+// The rows `menu` takes as a renderer draws it, `columns` wide: up to the
+// last row a character lands on, not the line ends (the ANSI menu's last
+// lines hold only escape sequences, and its CR LF count is a row more than
+// the picture).  A line feed starts the next row, a character past the last
+// column wraps to it, a carriage return stays on the row, a tab moves 8
+// columns; an ESC [ sequence draws nothing, and of those the menu writers
+// send only CUF (C) and CUB (D) move the cursor, along its row.
+std::size_t RowsDrawn(std::string_view menu, std::size_t columns) {
+  std::size_t row = 0, column = 0, rows = 0;
+  for (std::size_t at = 0; at < menu.size(); ++at) {
+    if (column >= columns) ++row, column = 0;
+    const char byte = menu[at];
+    if (byte == '\n') {
+      ++row, column = 0;
+    } else if (byte == '\t') {
+      column += 8;
+    } else if (byte == '\x1b' && at + 1 < menu.size() && menu[at + 1] == '[') {
+      std::size_t final = at + 2;
+      while (final < menu.size() && (menu[final] < 0x40 || menu[final] > 0x7E)) ++final;
+      if (final == menu.size()) break;
+      std::size_t count = 0;
+      std::from_chars(menu.data() + at + 2, menu.data() + final, count);
+      if (count == 0) count = 1;
+      if (menu[final] == 'C') column = std::min<std::size_t>(column + count, columns);
+      if (menu[final] == 'D') column = count > column ? 0 : column - count;
+      at = final;
+    } else if (byte == '\x1a') {
+      break;  // the end of text, as the renderers take it
+    } else if (byte != '\r' && byte != '\x1b') {
+      rows = row + 1;
+      ++column;
+    }
+  }
+  return rows;
 }
 
 std::string CodePointText(char32_t codepoint) {
@@ -94,7 +125,7 @@ bool IsSauceDate(std::string_view text) {
 
 }  // namespace
 
-std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType) {
+std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType, int columns) {
   std::string record(SauceRecordSize, '\0');
   PutText(record, {0, SauceId.size()}, SauceId, '\0');
   PutText(record, TitlePlace, fields.title, ' ');
@@ -104,14 +135,14 @@ std::string SauceTrailer(const SauceFields& fields, std::string_view menu, Sauce
   PutNumber(record, FileSizePlace, static_cast<std::uint32_t>(menu.size()));
   PutNumber(record, DataTypePlace, CharacterData);
   PutNumber(record, FileTypePlace, static_cast<std::uint32_t>(fileType));
-  PutNumber(record, TInfo1Place, ScreenColumns);
-  PutNumber(record, TInfo2Place, static_cast<std::uint32_t>(LineEnds(menu)));
+  PutNumber(record, TInfo1Place, static_cast<std::uint32_t>(columns));
+  PutNumber(record, TInfo2Place, static_cast<std::uint32_t>(RowsDrawn(menu, static_cast<std::size_t>(columns))));
   PutText(record, TInfoSPlace, FontName, '\0');
   return EndOfFileByte + record;
 }
 
-void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType) {
-  if (fields) file += SauceTrailer(*fields, file, fileType);
+void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType, int columns) {
+  if (fields) file += SauceTrailer(*fields, file, fileType, columns);
 }
 
 // The record is found by its ID 128 bytes from the end; a comment block is

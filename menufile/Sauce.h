@@ -15,8 +15,8 @@
 //       90     4  FileSize  the menu's bytes before the SUB
 //       94     1  DataType  1, Character
 //       95     1  FileType  0 ASCII in the plain file, 1 ANSi in the colour one
-//       96     2  TInfo1    80, the columns
-//       98     2  TInfo2    the file's lines (its CR LF count)
+//       96     2  TInfo1    the columns: the menu's width, 80 unless --width
+//       98     2  TInfo2    the rows the menu takes as drawn (13 for type 1)
 //      100     4  TInfo3/4  0
 //      104     1  Comments  0
 //      105     1  TFlags    0
@@ -52,11 +52,13 @@ struct SauceFields {
 enum class SauceFileType : unsigned char { Ascii = 0, Ansi = 1 };
 
 // The bytes that follow `menu` in its file: the SUB byte and the record.
-std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType);
+std::string SauceTrailer(const SauceFields& fields, std::string_view menu, SauceFileType fileType,
+                         int columns = ScreenColumns);
 
 // `file` with the SUB byte and the record of `fields` behind it, or as it is
 // when there are no fields: the writers' last step.
-void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType);
+void AppendSauce(std::string& file, const std::optional<SauceFields>& fields, SauceFileType fileType,
+                 int columns = ScreenColumns);
 
 // A menu file's bytes split at its SAUCE record: the menu before the SUB (or
 // before the comment block, or the record, where no SUB stands there), and

@@ -116,6 +116,7 @@ PosixTerminal::PosixTerminal(Wait& wait, int inputFd, int outputFd, Taking takin
   s.options.colours = TermIsLinuxConsole() ? ColourStyle::LinuxConsole : ColourStyle::Xterm;
   s.options.glyphs = LocaleIsUtf8() ? GlyphStyle::Utf8 : GlyphStyle::Ascii;
   s.options.backColourErase = TermErasesInColour();
+  s.options.trueColour = TermTakesTrueColour();
   s.decoder = KeyDecoder(s.options.glyphs == GlyphStyle::Utf8, LocaleHasC1Controls());
   if (taking == Taking::Now) take();
 }

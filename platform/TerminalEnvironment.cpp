@@ -85,4 +85,11 @@ bool TermErasesInColour() {
   return false;
 }
 
+bool TermTakesTrueColour() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  if (colourTerm == nullptr) return false;
+  const std::string_view name(colourTerm);
+  return name == "truecolor" || name == "24bit";
+}
+
 }  // namespace lf

@@ -31,4 +31,8 @@ bool TermIsLinuxConsole();
 // it, and an unknown terminal is not trusted with it.
 bool TermErasesInColour();
 
+// Whether the terminal says it takes 24-bit colour: COLORTERM is truecolor
+// or 24bit, as the emulators that do set it.
+bool TermTakesTrueColour();
+
 }  // namespace lf

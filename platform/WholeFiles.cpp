@@ -65,6 +65,34 @@ int ReadWholeFile(Wait& wait, const std::string& path, std::string& bytes, std::
   return ReadAll(wait, fd, bytes, limit);
 }
 
+FilePieces::~FilePieces() {
+  if (owned) ::close(fd);
+}
+
+int OpenFilePieces(const std::string& path, FilePieces& file) {
+  if (path == "-") {
+    file.fd = STDIN_FILENO;
+    return 0;
+  }
+  if (path.find('\0') != std::string::npos) return EINVAL;
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  file.fd = fd;
+  file.owned = true;
+  return 0;
+}
+
+long ReadFilePiece(Wait& wait, FilePieces& file, char* buffer, std::size_t size) {
+  for (;;) {
+    wait.forDescriptor(file.fd, POLLIN);
+    const ssize_t got = ::read(file.fd, buffer, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR && errno != EAGAIN) return -errno;
+  }
+}
+
 // O_EXCL makes the test for an existing name and the creation one step, so
 // two runs ending at once in one directory never write the same file, and a
 // symbolic link of that name is never followed.

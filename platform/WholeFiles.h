@@ -18,6 +18,25 @@ namespace lf {
 // has more; each such wait goes through `wait`, so a stop ends it (Stop).
 int ReadWholeFile(Wait& wait, const std::string& path, std::string& bytes, std::size_t limit);
 
+// A file read a piece at a time, opened as ReadWholeFile opens it ("-" is
+// standard input); closed when it goes.
+struct FilePieces {
+  int fd = -1;
+  bool owned = false;  // opened here, so closed here
+  FilePieces() = default;
+  FilePieces(const FilePieces&) = delete;
+  FilePieces& operator=(const FilePieces&) = delete;
+  ~FilePieces();
+};
+
+// Opens `path` for ReadFilePiece.  0, or the errno of the failure.
+int OpenFilePieces(const std::string& path, FilePieces& file);
+
+// Reads the next bytes of `file`, at most `size`, into `buffer`, waiting for
+// them through `wait` as ReadWholeFile does.  The count read, 0 at the end of
+// the file, or -errno.
+long ReadFilePiece(Wait& wait, FilePieces& file, char* buffer, std::size_t size);
+
 // Creates `path`, which must not exist yet (no file, no link of that name),
 // writes `bytes` to it and closes it.  0, or the errno of the failure; a file
 // that was created but could not be written whole is removed again.

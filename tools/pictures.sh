@@ -11,7 +11,8 @@
 # count 13, rejected, with the question asked again (count.png); the count
 # 12; five labels typed (labels.png); seven more; the names menu.asc and
 # menu.ans; "Saved.".  Its labels, read back with --read, build the same menu
-# again with --png, which gives menu-ansi.png.
+# again with --png, which gives menu-ansi.png, and in a styled look (keys, a
+# heading, the single frame, the readable colours) menu-styled.png.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -51,4 +52,8 @@ program=$(realpath "$BUILD/lanternforge")
   "$program" --labels labels.txt --ascii again.asc --ansi again.ans --png menu.png)
 cmp -s "$work/MENU.ANS" "$work/AGAIN.ANS" || { echo "pictures: --labels did not build the session's menu again" >&2; exit 1; }
 cp "$work/MENU.PNG" "$IMAGES/menu-ansi.png"
-echo "pictures: $IMAGES/opening.png count.png labels.png menu-ansi.png"
+# The same labels in a styled look, for the picture beside the classic one.
+(cd "$work" && "$program" --labels labels.txt --keys auto --heading "Main Menu" --frame single \
+  --colours readable --ascii styled.asc --ansi styled.ans --png styled.png)
+cp "$work/STYLED.PNG" "$IMAGES/menu-styled.png"
+echo "pictures: $IMAGES/opening.png count.png labels.png menu-ansi.png menu-styled.png"

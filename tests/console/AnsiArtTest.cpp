@@ -66,6 +66,15 @@ const ArtCase ArtCases[] = {
   { "erase below",        "AB\r\nCD\x1B[1;2H\x1B[J",              2,    {{1, 1, 'A', 7, 0}, {1, 2, ' ', 7, 0}, {2, 1, ' ', 7, 0}} },
   { "erase above",        "AB\r\nCD\x1B[2;1H\x1B[1J",             2,    {{1, 2, ' ', 7, 0}, {2, 1, ' ', 7, 0}, {2, 2, 'D', 7, 0}} },
   { "black erase adds no rows", "A\x1B[2J",                       1,    {{1, 1, ' ', 7, 0}} },
+  { "erase, erase again", "AB\x1B[41m\x1B[2J\x1B[44m\x1B[2J\x1B[0mX", 25, {{1, 1, 'X', 7, 0}, {1, 2, ' ', 7, 1}, {25, 80, ' ', 7, 1}} },
+  { "erase, then a part", "\x1B[42m\x1B[2J\x1B[1;5H\x1B[41m\x1B[K\x1B[2;3H\x1B[44m\x1B[1K", 25, {{1, 4, ' ', 7, 2}, {1, 5, ' ', 7, 4}, {1, 80, ' ', 7, 4}, {2, 3, ' ', 7, 1}, {2, 4, ' ', 7, 2}, {3, 1, ' ', 7, 2}} },
+  { "erased rows scroll off", "\x1B[43m\x1B[2J\x1B[0m\x1B[25;1H\n\n\nX", 28, {{1, 1, ' ', 7, 6}, {25, 80, ' ', 7, 6}, {26, 1, ' ', 7, 0}, {28, 1, 'X', 7, 0}} },
+  { "erase below, drawn in", "\x1B[45m\x1B[J\x1B[0m\x1B[3;3HX",   25,   {{3, 2, ' ', 7, 5}, {3, 3, 'X', 7, 0}, {3, 4, ' ', 7, 5}} },
+  { "erase again after a glyph", "\x1B[41m\x1B[2JX\x1B[2J",         25,   {{1, 1, ' ', 7, 4}} },
+  { "erase again after a scroll", "\x1B[41m\x1B[2J\x1B[25;1H\x1B[0m\n\x1B[41m\x1B[H\x1B[J", 26, {{1, 1, ' ', 7, 4}, {26, 1, ' ', 7, 4}, {26, 80, ' ', 7, 4}} },
+  { "erase again, other colour", "\x1B[41m\x1B[2J\x1B[42m\x1B[5;5H\x1B[1K", 25, {{5, 1, ' ', 7, 2}, {5, 5, ' ', 7, 2}, {5, 6, ' ', 7, 4}, {4, 80, ' ', 7, 4}} },
+  { "erase above a row",  "\x1B[3;1H\x1B[46m\x1B[1J\x1B[0mY",    3,    {{1, 1, ' ', 7, 3}, {2, 80, ' ', 7, 3}, {3, 1, 'Y', 7, 0}, {3, 2, ' ', 7, 0}} },
+  { "PabloDraw colours",  "\x1B[1;255;85;85t\x1B[0;0;0;170tA",  1,    {{1, 1, 'A', 12, 1}} },
   { "other CSI ignored",  "\x1B[?25lA\x1B[1;2rB\x1B[=3hC\x1B[2 qD",1,   {{1, 1, 'A', 7, 0}, {1, 2, 'B', 7, 0}, {1, 3, 'C', 7, 0}, {1, 4, 'D', 7, 0}} },
   { "other ESC ignored",  "\x1B" "7A\x1B(BB\x1B" "cC",            1,    {{1, 1, 'A', 7, 0}, {1, 2, 'B', 7, 0}, {1, 3, 'C', 7, 0}} },
   { "lone ESC dropped",   "A\x1B\rB",                             1,    {{1, 1, 'B', 7, 0}, {1, 2, ' ', 7, 0}} },
@@ -115,12 +124,98 @@ TEST(AnsiArt, TallArtScrollsTheScreen) {
   EXPECT_EQ(past.at(13, 1), Cell{});
 }
 
+// PabloDraw's 24-bit colours: the colour kept beside the nearest VGA one,
+// read as ansilove reads them.
+// clang-format off
+struct TrueColourCase {
+  const char* name;
+  std::string bytes;
+  int row, column;
+  int foreground, background;            // the nearest VGA colours
+  std::uint32_t foregroundRgb, backgroundRgb;  // 0: none
+};
+constexpr std::uint32_t Rgb(std::uint32_t rgb) { return TrueColourBit | rgb; }
+const TrueColourCase TrueColourCases[] = {
+  // name                      bytes                                      row col  fg  bg  fgRgb               bgRgb
+  { "foreground",              "\x1B[1;250;10;10tA",                      1,  1,  4,  0,  Rgb(0xFA0A0A),      0 },
+  { "background",              "\x1B[0;80;80;250tA",                      1,  1,  7,  9,  0,                  Rgb(0x5050FA) },
+  { "black is a colour",       "\x1B[47m\x1B[0;0;0;0tA",                  1,  1,  7,  0,  0,                  Rgb(0x000000) },
+  { "missing parts are 0",     "\x1B[1;255tA",                            1,  1,  4,  0,  Rgb(0xFF0000),      0 },
+  { "above 255 is 0",          "\x1B[1;300;255;256tA",                    1,  1,  2,  0,  Rgb(0x00FF00),      0 },
+  { "other selectors ignored", "\x1B[2;255;255;255tA\x1B[tB",             1,  2,  7,  0,  0,                  0 },
+  { "SGR colour replaces it",  "\x1B[1;255;255;0t\x1B[0;0;255;0t\x1B[32;41mA", 1, 1, 2, 4, 0,               0 },
+  { "SGR 39 and 49 too",       "\x1B[1;255;255;0t\x1B[0;0;255;0t\x1B[39;49mA", 1, 1, 7, 0, 0,               0 },
+  { "SGR 0 too",               "\x1B[1;255;255;0t\x1B[0mA",               1,  1,  7,  0,  0,                  0 },
+  { "bold leaves it",          "\x1B[1;10;10;200t\x1B[1mA",               1,  1,  1,  0,  Rgb(0x0A0AC8),      0 },
+  { "reverse swaps them",      "\x1B[1;255;255;255t\x1B[44;7mA",          1,  1,  1,  15, 0,                  Rgb(0xFFFFFF) },
+  { "an erase in it",          "\x1B[0;200;100;0t\x1B[2J",                25, 80, 7,  6,  0,                  Rgb(0xC86400) },
+  { "a part erased in it",     "AB\x1B[0;200;100;0t\x1B[1;2H\x1B[K",       1,  2,  7,  6,  0,                  Rgb(0xC86400) },
+  { "overdrawn plainly",       "\x1B[1;1;2;3tA\x1B[0m\rB",                1,  1,  7,  0,  0,                  0 },
+};
+// clang-format on
+
+TEST(AnsiArt, PabloDrawColours) {
+  for (const TrueColourCase& c : TrueColourCases) {
+    SCOPED_TRACE(c.name);
+    const ArtPicture picture = DrawAnsiArt(c.bytes);
+    ASSERT_GE(picture.rows, c.row);
+    const Cell cell = picture.at(c.row, c.column);
+    EXPECT_EQ(cell.foreground, c.foreground);
+    EXPECT_EQ(cell.background, c.background);
+    EXPECT_EQ(cell.foregroundRgb, c.foregroundRgb);
+    EXPECT_EQ(cell.backgroundRgb, c.backgroundRgb);
+  }
+  EXPECT_TRUE(DrawAnsiArt("\x1B[1;31mplain").trueColours.empty()) << "no 24-bit table for art without them";
+}
+
+// clang-format off
+struct NearestCase { std::uint32_t rgb; int colour; };
+const NearestCase NearestCases[] = {
+  { 0x000000, 0 }, { 0x0000AA, 1 }, { 0x00AA00, 2 }, { 0x00AAAA, 3 }, { 0xAA0000, 4 }, { 0xAA00AA, 5 },
+  { 0xAA5500, 6 }, { 0xAAAAAA, 7 }, { 0x555555, 8 }, { 0x5555FF, 9 }, { 0x55FF55, 10 }, { 0x55FFFF, 11 },
+  { 0xFF5555, 12 }, { 0xFF55FF, 13 }, { 0xFFFF55, 14 }, { 0xFFFFFF, 15 },
+  { 0x202020, 0 },  { 0x404040, 8 }, { 0xFF0000, 4 }, { 0xFF8000, 6 }, { 0x8080FF, 9 }, { 0xC0C0C0, 7 },
+};
+// clang-format on
+
+TEST(AnsiArt, NearestVgaColours) {
+  for (const NearestCase& c : NearestCases) EXPECT_EQ(NearestVgaColour(c.rgb), c.colour) << std::hex << c.rgb;
+}
+
+// Every table case cut into two pieces at every byte is drawn as it is
+// whole: a sequence cut between pieces is read across the cut.
+TEST(AnsiArt, PiecesDrawAsTheWhole) {
+  for (const ArtCase& c : ArtCases) {
+    const ArtPicture whole = DrawAnsiArt(c.bytes);
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      ArtDrawing drawing;
+      DrawArtPiece(drawing, std::string_view(c.bytes).substr(0, cut));
+      DrawArtPiece(drawing, std::string_view(c.bytes).substr(cut));
+      SettleArt(drawing);
+      ASSERT_TRUE(drawing.picture.cells == whole.cells && drawing.picture.rows == whole.rows &&
+                  drawing.picture.screenTop == whole.screenTop)
+          << c.name << ", cut after byte " << cut;
+    }
+  }
+}
+
 TEST(AnsiArt, HeightIsBounded) {
   const ArtPicture picture = DrawAnsiArt(std::string(MaxArtRows + 500, '\n') + "A" + std::string(3 * MaxArtRows, 'x'));
   EXPECT_EQ(picture.rows, 0);
   const ArtPicture full = DrawAnsiArt(std::string(static_cast<std::size_t>(MaxArtRows) * 81, 'x'));
   EXPECT_EQ(full.rows, MaxArtRows);
   EXPECT_LE(full.screenTop + ScreenRows - 1, MaxArtRows);
+  EXPECT_TRUE(full.cut);
+  // Art past the last row is cut, and said to be; the row's own line end,
+  // or a SAUCE record behind SUB, is no art past it.
+  struct CutCase {
+    std::string bytes;
+    bool cut;
+  };
+  const std::string rows(static_cast<std::size_t>(MaxArtRows) * 80, 'x');
+  const CutCase cuts[] = {{rows + "y", true},      {rows + "\x1B[0m", true}, {std::string(MaxArtRows - 1, '\n') + "A", false},
+                          {std::string(MaxArtRows, '\n') + "A", true}, {"A\x1A" + rows + "y", false}};
+  for (const CutCase& c : cuts) EXPECT_EQ(DrawAnsiArt(c.bytes).cut, c.cut) << c.bytes.size() << " bytes";
 }
 
 // clang-format off

@@ -337,6 +337,40 @@ TEST(Renderer, BrightBackgrounds) {
   EXPECT_EQ(ChangeFrame(blank, screen, options), "\x1b[H\x1b[1;41;5ma\x1b[41;25mb\x1b[44;5mc");
 }
 
+// The viewer's 24-bit colours: SGR 38;2 and 48;2 on a terminal that takes
+// them, from a reset pen in and out; elsewhere the nearest VGA colours the
+// cells hold beside them, as if there were none.
+TEST(Renderer, TrueColours) {
+  constexpr std::uint32_t Orange = TrueColourBit | 0xFA140A, Navy = TrueColourBit | 0x141EA0;
+  const Screen blank = Filled(Cell{' ', 7, false, 0});
+  Screen screen = blank;
+  screen.at(1, 1) = Cell{'a', 4, false, 1, Orange, Navy};
+  screen.at(1, 2) = Cell{'b', 4, false, 1};
+  screen.at(1, 3) = Cell{'c', 4, false, 1, 0, Navy};
+  screen.at(1, 4) = Cell{'d', 4, false, 1, 0, Navy};
+  struct Case {
+    bool trueColour;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {true, "\x1b[H\x1b[0;38;2;250;20;10;48;2;20;30;160ma\x1b[0;31;44mb\x1b[0;31;48;2;20;30;160mcd"},
+      {false, "\x1b[H\x1b[31;44mabcd"},
+  };
+  for (const Case& c : cases) {
+    RenderOptions options;
+    options.trueColour = c.trueColour;
+    EXPECT_EQ(ChangeFrame(blank, screen, options), c.bytes) << c.trueColour;
+  }
+  // A full redraw never leaves a blank in a 24-bit colour to the clear.
+  RenderOptions options;
+  options.trueColour = options.backColourErase = true;
+  RenderState state;
+  std::string out;
+  RenderFrame(out, state, Filled(Cell{' ', 7, false, 1, 0, Navy}), CursorState{}, options);
+  const std::string start = "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;37;48;2;20;30;160m ";
+  EXPECT_EQ(out.substr(0, start.size()), start);
+}
+
 TEST(Renderer, AsciiStandInsWithoutUtf8) {
   RenderOptions options;
   options.glyphs = GlyphStyle::Ascii;

@@ -1,19 +1,30 @@
 // The file-name screen: its rows and colours, and the names that make it
 // start over.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/PosixFiles.h"
 #include "tests/dialogue/DialogueFixture.h"
 #include "tests/support/OutputRows.h"
 
 namespace lf::test {
 namespace {
 
-class FileNameEntryTest : public DialogueTest {};
+// In a scratch directory that holds the directories doors and MENU.ASC.
+class FileNameEntryTest : public DialogueTest {
+ protected:
+  FileNameEntryTest() {
+    std::filesystem::create_directory("doors");
+    std::filesystem::create_directory("MENU.ASC");
+  }
+  ScratchDirectory scratch;
+  TextFiles files{PosixFileSystem()};
+};
 
 TEST_F(FileNameEntryTest, AsksForBothNamesInTheirFields) {
   type("menu.asc\rmenu.ans\r");
-  FileNameEntry(console, state);
+  FileNameEntry(console, files, state);
   EXPECT_EQ(state.names[AsciiRow], "menu.asc");
   EXPECT_EQ(state.names[AnsiRow], "menu.ans");
 
@@ -51,7 +62,7 @@ class NameCaseTest : public FileNameEntryTest, public ::testing::WithParamInterf
 // both names are asked for, without a sound.
 TEST_P(NameCaseTest, StartsOverUntilBothNamesAreAcceptable) {
   for (const std::string& line : GetParam().lines) type(line + Enter);
-  FileNameEntry(console, state);
+  FileNameEntry(console, files, state);
   EXPECT_EQ(keyboard.unread(), 0u);
   EXPECT_EQ(state.names[AsciiRow], GetParam().ascii);
   EXPECT_EQ(state.names[AnsiRow], GetParam().ansi);
@@ -72,14 +83,20 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{{"ab", "c", "ab", "cd"}, "ab", "cd"},
                       NameCase{{"menu", "menu"}, "menu", "menu"},           // names are not compared
                       NameCase{{"Menu.Txt", "mENU.tXT"}, "Menu.Txt", "mENU.tXT"},
-                      NameCase{{"a b", "a-b"}, "a b", "a-b"}));
+                      NameCase{{"a b", "a-b"}, "a b", "a-b"},
+                      // a name of an existing directory: both again
+                      NameCase{{"doors", "ab", "cd"}, "ab", "cd"},
+                      NameCase{{"ab", "doors/", "ab", "cd"}, "ab", "cd"},
+                      NameCase{{"ab", "./doors", "ab", "cd"}, "ab", "cd"},
+                      NameCase{{"MENU.ASC", "menu.asc", "menu.ans"}, "menu.asc", "menu.ans"},  // as typed
+                      NameCase{{"doors/main.asc", "doors/main.ans"}, "doors/main.asc", "doors/main.ans"}));
 
 TEST_F(FileNameEntryTest, AStartOverClearsTheWholeScreen) {
   type("a" + Enter);
   type(std::string(90, 'n') + Enter);  // a long ASCII name runs onto row 5
   type("x" + Enter);                   // then a short ANSI name
   type("ab" + Enter + "cd" + Enter);
-  FileNameEntry(console, state);
+  FileNameEntry(console, files, state);
   for (int r = 8; r <= ScreenRows; ++r) EXPECT_EQ(Trimmed(screen(), r), "") << "row " << r;
   EXPECT_EQ(Trimmed(screen(), 5), "");
   EXPECT_EQ(state.names[AsciiRow], "ab");

@@ -72,6 +72,39 @@ TEST(SavedLine, ListsMoreFilesThanTwo) {
             "Saved /A (2 bytes), the ANSI menu written over the ASCII one of the same name and /C (3 bytes).\n");
 }
 
+// ---- a name as a line shows it ----------------------------------------------
+
+// What a line quotes of a name: a control as ?, one ? for each character in
+// UTF-8, and outside UTF-8 every byte above 127, which may be a C1 control.
+struct ShownCase {
+  const char* name;
+  std::string path;
+  bool utf8;
+  std::string shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
+
+const ShownCase ShownCases[] = {
+    {"PlainName", "doors/MENU.ASC", true, "doors/MENU.ASC"},
+    {"TitleAndBell", "\x1b]2;x\x07.ans", true, "?]2;x?.ans"},
+    {"Delete", "a\x7f" "b", false, "a?b"},
+    {"Utf8LettersKept", "men\xC3\xBC\xE2\x95\x90", true, "men\xC3\xBC\xE2\x95\x90"},
+    {"Utf8CsiIsOneCharacter", "a\xC2\x9B" "2J", true, "a?2J"},
+    {"Utf8NoBreakSpaceKept", "a\xC2\xA0" "b", true, "a\xC2\xA0" "b"},
+    {"Utf8RawCsi", "a\x9B" "2J", true, "a?2J"},
+    {"Utf8CutSequence", "a\xE2\x95", true, "a??"},
+    {"Utf8Overlong", "\xC0\xAF", true, "??"},
+    {"HighBytesWithoutUtf8", "a\x9B\xC3\xBC", false, "a???"},
+};
+
+class ShownName : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownName, ShowsNoControl) { EXPECT_EQ(ShownPath(GetParam().path, GetParam().utf8), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(Names, ShownName, ::testing::ValuesIn(ShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& c) { return std::string(c.param.name); });
+
 // ---- after the error screen --------------------------------------------------
 
 struct TrapCase {
@@ -90,58 +123,70 @@ FileRefusal Refusal(Operation operation, std::string path, int errnoValue, std::
 
 const TrapCase TrapCases[] = {
     {"MissingDirectory",
-     {PathNotFound, 100, Refusal(Operation::Create, "NODIR/M.ASC", ENOENT), std::nullopt, "NODIR/m.asc"},
+     {PathNotFound, 100, Refusal(Operation::Create, "NODIR/M.ASC", ENOENT), std::nullopt, "NODIR/m.asc", std::nullopt},
      true,
      "lanternforge: cannot create NODIR/M.ASC: No such file or directory (error code 76 at address 100; see "
      "ERROR.LOG)\n"},
     {"NameIsADirectory",
-     {AccessDenied, 300, Refusal(Operation::Create, "DOORS", EISDIR), std::nullopt, "doors"},
+     {AccessDenied, 300, Refusal(Operation::Create, "DOORS", EISDIR), std::nullopt, "doors", std::nullopt},
      true,
      "lanternforge: cannot create DOORS: Is a directory (error code 75 at address 300; see ERROR.LOG)\n"},
     {"FileSizeLimit",
-     {MediumFull, 200, Refusal(Operation::Write, "MENU.ASC", EFBIG), std::nullopt, "menu.asc"},
+     {MediumFull, 200, Refusal(Operation::Write, "MENU.ASC", EFBIG), std::nullopt, "menu.asc", std::nullopt},
      true,
      "lanternforge: cannot write MENU.ASC: File too large (error code 61 at address 200; see ERROR.LOG)\n"},
     {"ShortWrite",
-     {MediumFull, 600, Refusal(Operation::Write, "MENU.ANS", 0, 12, 20), std::nullopt, "menu.ans"},
+     {MediumFull, 600, Refusal(Operation::Write, "MENU.ANS", 0, 12, 20), std::nullopt, "menu.ans", std::nullopt},
      true,
      "lanternforge: cannot write MENU.ANS: only 12 of 20 bytes could be written (error code 61 at address 600; see "
      "ERROR.LOG)\n"},
     {"RefusedClose",
-     {MediaError, 400, Refusal(Operation::Close, "MENU.ASC", EIO), std::nullopt, "menu.asc"},
+     {MediaError, 400, Refusal(Operation::Close, "MENU.ASC", EIO), std::nullopt, "menu.asc", std::nullopt},
      true,
      "lanternforge: cannot close MENU.ASC: Input/output error (error code 72 at address 400; see ERROR.LOG)\n"},
     {"NoDescriptorAndNoLog",
      {NoFreeHandle, 400, Refusal(Operation::Create, "MENU.ANS", EMFILE), Refusal(Operation::Open, "ERROR.LOG", EMFILE),
-      "menu.ans"},
+      "menu.ans", std::nullopt},
      true,
      "lanternforge: cannot create MENU.ANS: Too many open files (error code 67 at address 400; ERROR.LOG could not "
      "be written: Too many open files)\n"},
     {"LogCutShort",
      {MediumFull, 100, Refusal(Operation::Write, "MENU.ANS", ENOSPC),
-      Refusal(Operation::Write, "ERROR.LOG", 0, 10, 22), "menu.ans"},
+      Refusal(Operation::Write, "ERROR.LOG", 0, 10, 22), "menu.ans", std::nullopt},
      true,
      "lanternforge: cannot write MENU.ANS: No space left on device (error code 61 at address 100; ERROR.LOG could "
      "not be written: only 10 of 22 bytes could be written)\n"},
     {"NulInTheName",
-     {BadFileName, 100, std::nullopt, std::nullopt, std::string("m\x81\0.ans", 7)},
+     {BadFileName, 100, std::nullopt, std::nullopt, std::string("m\x81\0.ans", 7), std::nullopt},
      true,
      "lanternforge: cannot create m\xC3\xBC?.ans: the name holds a NUL character (error code 64 at address 100; see "
      "ERROR.LOG)\n"},
     {"NulInTheNameWithoutUtf8",
-     {BadFileName, 100, std::nullopt, std::nullopt, std::string("m\x81\0.ans", 7)},
+     {BadFileName, 100, std::nullopt, std::nullopt, std::string("m\x81\0.ans", 7), std::nullopt},
      false,
      "lanternforge: cannot create m??.ans: the name holds a NUL character (error code 64 at address 100; see "
      "ERROR.LOG)\n"},
     {"TheTerminal",
-     {BadArgument, 0, std::nullopt, std::nullopt, ""},
+     {BadArgument, 0, std::nullopt, std::nullopt, "", std::nullopt},
      true,
      "lanternforge: the terminal: a position, colour or tone out of range (error code 5 at address 0; see "
      "ERROR.LOG)\n"},
     {"OutOfMemory",
-     {OutOfMemory, 500, std::nullopt, std::nullopt, ""},
+     {OutOfMemory, 500, std::nullopt, std::nullopt, "", std::nullopt},
      true,
      "lanternforge: out of memory (error code 14 at address 500; see ERROR.LOG)\n"},
+    {"PictureWithoutItsLibrary",
+     {PlatformRefused, 100, std::nullopt, std::nullopt, "main.png",
+      PictureRefusal{"MAIN.PNG", "libansilove.so.1: cannot open shared object file: No such file or directory"}},
+     true,
+     "lanternforge: cannot draw MAIN.PNG: libansilove.so.1: cannot open shared object file: No such file or directory "
+     "(install libansilove1; error code 51 at address 100; see ERROR.LOG)\n"},
+    {"PictureWithoutItsLibraryNorLog",
+     {PlatformRefused, 300, std::nullopt, Refusal(Operation::Open, "ERROR.LOG", EACCES), "art/\x1b[2Jm.png",
+      PictureRefusal{"art/\x1b[2Jm.png", "libansilove.so.1: cannot open shared object file"}},
+     false,
+     "lanternforge: cannot draw art/?[2Jm.png: libansilove.so.1: cannot open shared object file (install "
+     "libansilove1; error code 51 at address 300; ERROR.LOG could not be written: Permission denied)\n"},
 };
 
 class TrapLine : public ::testing::TestWithParam<TrapCase> {};

@@ -18,6 +18,7 @@
 #include "tests/e2e/ToolRun.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
+#include "tests/support/PngPixels.h"
 
 namespace lf::test {
 namespace {
@@ -153,7 +154,8 @@ TEST_P(SauceRecordOfBothFiles, FollowsTheMenuFieldByField) {
     EXPECT_EQ(Number(record, 94, 1), 1u);
     EXPECT_EQ(Number(record, 95, 1), ansi ? 1u : 0u);
     EXPECT_EQ(Number(record, 96, 2), 80u);
-    EXPECT_EQ(Number(record, 98, 2), LineCount(menu));
+    // the rows the menu takes as drawn, as the ansilove command draws them, 16 pixels a row
+    EXPECT_EQ(Number(record, 98, 2) * 16, static_cast<std::uint32_t>(DecodePng(AnsiloveCommandPicture(menu)).height));
     EXPECT_EQ(Number(record, 100, 4), 0u);
     EXPECT_EQ(record.substr(104, 2), "\0\0"s);
     EXPECT_EQ(record.substr(106, 22), "IBM VGA"s + std::string(15, '\0'));
@@ -343,6 +345,77 @@ TEST(BoardCodes, WarnOnceForEveryCode) {
   const std::size_t second = written.run.err.find("labels.txt:1: Mystic reads '|15'");
   const std::size_t third = written.run.err.find("labels.txt:3: Mystic reads '|CL'");
   EXPECT_TRUE(first < second && second < third && third != std::string::npos) << written.run.err;
+}
+
+// A board that prints a display file past its end of text shows the SAUCE
+// record's line to its callers: the files are written all the same, and one
+// line says so once, whichever options asked for the record; the last
+// --board given decides, as it does for the names' case.
+struct RecordShown {
+  const char* name;
+  Arguments options;
+  bool warned;
+};
+
+void PrintTo(const RecordShown& c, std::ostream* out) { *out << c.name; }
+
+const std::string RecordLine =
+    "lanternforge: --board wwiv: WWIV prints the line that holds the SAUCE record below the menu (leave out --sauce "
+    "and the options that imply it)\n";
+
+// clang-format off
+const RecordShown RecordsShown[] = {
+  // name                     options                                                             warned
+  { "WwivAndSauce",           {"--board", "wwiv", "--sauce"},                                     true  },
+  { "SauceThenWwiv",          {"--sauce", "--board=wwiv"},                                        true  },
+  { "EveryFieldAndWwiv",      {"--title", "T", "--author", "A", "--group", "G", "--date", "20261225",
+                               "--sauce", "--board", "wwiv", "--board", "wwiv"},                  true  },
+  { "WwivWithoutARecord",     {"--board", "wwiv", "--lowercase"},                                 false },
+  { "MysticAndSauce",         {"--board", "mystic", "--sauce"},                                   false },
+  { "WwivThenMystic",         {"--board", "wwiv", "--board", "mystic", "--title", "T"},           false },
+};
+// clang-format on
+
+class RecordShownByTheBoard : public ::testing::TestWithParam<RecordShown> {};
+
+TEST_P(RecordShownByTheBoard, IsWarnedOfOnce) {
+  const RecordShown& c = GetParam();
+  const Written written = WriteMenu("Files\n", c.options, {}, "menu.asc", "menu.ans");
+  ASSERT_EQ(written.run.status, 0) << written.run.err;
+  EXPECT_EQ(written.run.err, c.warned ? RecordLine : "");
+  const bool record = c.name != std::string("WwivWithoutARecord");
+  EXPECT_EQ(written.ansi.size() > 128 && written.ansi.compare(written.ansi.size() - 128, 7, "SAUCE00") == 0, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RecordShownByTheBoard, ::testing::ValuesIn(RecordsShown),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The dialogue says it once too, after the saved line.
+TEST(RecordShownByTheBoard, TheDialogueWarnsOfItAfterTheSavedLine) {
+  TempDir dir;
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.argv = {LF_BINARY, "--board", "wwiv", "--sauce"};
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TypeMenuTypeAndCount(program, SessionOfType(1)));
+  program.send("Files\r");
+  ASSERT_NO_FATAL_FAILURE(TypeFileNames(program, "main.asc", "main.ans"));
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(0)) << program.screenDump();
+  const std::vector<std::string> lines = ShellLines(program);
+  ASSERT_EQ(lines.size(), 2u) << program.screenDump();
+  EXPECT_EQ(lines[0].rfind("Saved ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1] + "\n", RecordLine);
+}
+
+// The labels file's name in a code's warning shows its control bytes as ?,
+// as every line that quotes a name does: an uploaded file named to set the
+// title sets nothing.
+TEST(BoardCodes, TheWarningShowsTheFilesNameWithoutItsControls) {
+  TempDir dir;
+  PutFile(dir.path / "\x1b]2;x\x07.txt", "|07Files\n");
+  const ToolRun run = RunTool({"--labels", "\x1b]2;x\x07.txt", "--board", "mystic"}, dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("lanternforge: ?]2;x?.txt:1: Mystic reads '|07'", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
 }
 
 // ---- bad input ------------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ const CommandLine CommandLines[] = {
   // name               arguments                 status  standard output              whole  error line
   { "Version",          {"--version"},            0,      "Lanternforge V.1.00\n",     true,  false },
   { "Help",             {"--help"},               0,      "Usage: lanternforge",       false, false },
-  { "UnknownOption",    {"--colour"},             2,      "",                          true,  true  },
+  { "UnknownOption",    {"--color"},             2,      "",                          true,  true  },
   { "UnknownWord",      {"menu.asc"},             2,      "",                          true,  true  },
   { "EmptyArgument",    {""},                     2,      "",                          true,  true  },
   { "ExtraArgument",    {"--version", "extra"},   2,      "",                          true,  true  },
@@ -102,8 +102,24 @@ const CommandLineInATerminal CommandLinesInATerminal[] = {
   // name             arguments           status  first line
   { "Version",        {"--version"},      0,      "Lanternforge V.1.00"                                                     },
   { "Help",           {"--help"},         0,      "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal" },
-  { "UnknownOption",  {"--colour"},       2,      "lanternforge: unknown argument '--colour' (try --help)"                  },
+  { "UnknownOption",  {"--color"},       2,      "lanternforge: unknown argument '--color' (try --help)"                  },
   { "HelpAndAWord",   {"--help", "x"},    2,      "lanternforge: unknown argument 'x' (try --help)"                         },
+  // What a line quotes of an argument, or of a name given in one, shows its
+  // control bytes as ?: a title set (ESC ] 2 ; x BEL), a screen cleared by
+  // ESC [ 2 J, by the 8-bit CSI (0x9B) or by CSI written in UTF-8 (C2 9B).
+  { "TitleInAnArgument",     {"\x1b]2;x\x07"},             2, "lanternforge: unknown argument '?]2;x?' (try --help)"       },
+  { "Utf8CsiInAnArgument",   {"--help", "\xc2\x9b" "2J"},  2, "lanternforge: unknown argument '?2J' (try --help)"          },
+  { "RawCsiInAnArgument",    {"-V", "\x9b" "2J"},           2, "lanternforge: unknown argument '?2J' (try --help)"          },
+  { "ClearingInAShortOption",{"-\x1b"},                     2, "lanternforge: unknown argument '-?' (try --help)"           },
+  { "ClearingInABoard",      {"--board", "\x1b[2J"},        2, "lanternforge: --board '?[2J': the boards are synchronet, "
+                                                                "mystic, renegade, wwiv, pcboard, wildcat, enigma (try --help)" },
+  { "ClearingInADate",       {"--date", "\x1b[2J"},         2, "lanternforge: --date '?[2J': not a date of the form CCYYMMDD "
+                                                                "(try --help)"                                               },
+  { "ClearingInAPngName",    {"--png", "\x1b"},             2, "lanternforge: --png '?': a file name has at least 2 characters" },
+  { "TitleInAShownName",     {"--show", "\x1b]2;x\x07"},   1, "lanternforge: cannot read ?]2;x?: No such file or directory" },
+  { "TitleInAReadName",      {"--read", "\x1b]2;x\x07"},   1, "lanternforge: cannot read ?]2;x?: No such file or directory" },
+  { "PngNameIsADirectory",   {"--png", ".."},                2, "lanternforge: --png '..': a directory; name a file in it, such as ../menu.png" },
+  { "TitleInALabelsName",    {"--labels", "\x1b]2;x\x07"}, 2, "lanternforge: cannot read ?]2;x?: No such file or directory" },
 };
 // clang-format on
 
@@ -120,6 +136,10 @@ TEST_P(StartedInATerminal, AnswersTheCommandLineOrRefusesInOneLine) {
   PtyProgram program(options);
   EXPECT_EQ(program.waitExit(), ExitStatus::exited(line.exitStatus));
   EXPECT_EQ(program.output().substr(0, program.output().find_first_of("\r\n")), line.firstLine);
+  // Nothing but printable ASCII and line ends, whatever the arguments held.
+  for (const char c : program.output())
+    EXPECT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~'))
+        << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " reached the terminal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, StartedInATerminal, ::testing::ValuesIn(CommandLinesInATerminal),

@@ -103,9 +103,16 @@ class RunWithLabels : public ::testing::TestWithParam<Ending> {
   TempDir dir;
 };
 
+// The program as a user has it: on PATH.
+PtyOptions OnPath(const TempDir& dir) {
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.environment.push_back("PATH=" + fs::path(LF_BINARY).parent_path().string() + ":/usr/bin:/bin");
+  return options;
+}
+
 TEST_P(RunWithLabels, KeepsThemInLabelsSavAndSaysHowToBuildTheMenu) {
   const Ending& e = GetParam();
-  PtyProgram program(pty::InDirectory(dir.path.string()));
+  PtyProgram program(OnPath(dir));
   ASSERT_NO_FATAL_FAILURE(e.reach(program));
   if (e.end != nullptr) e.end(program);
   ASSERT_EQ(program.waitExit(), ExitStatus::exited(e.exitStatus)) << program.screenDump();
@@ -127,6 +134,63 @@ TEST_P(RunWithLabels, KeepsThemInLabelsSavAndSaysHowToBuildTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, RunWithLabels, ::testing::ValuesIn(Endings),
                          [](const auto& e) { return std::string(e.param.name); });
+
+// The command names the program as the shell finds it on PATH when that is
+// this program, else as it was started (quoted for the shell where it must
+// be): the command pasted into the same shell runs the same program.  In the
+// working directory, bin/lanternforge and "my bin/lanternforge" are this
+// program; other/lanternforge is another.
+struct Start {
+  const char* name;
+  const char* path;     // PATH, "@" standing for the working directory
+  const char* command;  // what the shell runs there
+  const char* named;    // the program in the command the line gives
+};
+
+void PrintTo(const Start& start, std::ostream* out) { *out << start.name; }
+
+// clang-format off
+const Start Starts[] = {
+  // name                    PATH                    command                           named
+  { "FoundOnPath",           "@/bin:/usr/bin:/bin",  "exec lanternforge",              "lanternforge"            },
+  { "ByAPathThatPathFinds",  "@/bin:/usr/bin:/bin",  "exec bin/lanternforge",          "lanternforge"            },
+  { "ByARelativePath",       "/usr/bin:/bin",        "exec bin/lanternforge",          "bin/lanternforge"        },
+  { "ByADotPath",            "/usr/bin:/bin",        "exec ./bin/lanternforge",        "./bin/lanternforge"      },
+  { "AnotherFirstOnPath",    "@/other:@/bin:/bin",   "exec bin/lanternforge",          "bin/lanternforge"        },
+  { "ByAPathWithABlank",     "/usr/bin:/bin",        "exec 'my bin/lanternforge'",     "'my bin/lanternforge'"   },
+};
+// clang-format on
+
+class StartedAs : public ::testing::TestWithParam<Start> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(StartedAs, TheCommandNamesTheProgramAsTheShellReachesIt) {
+  const Start& start = GetParam();
+  for (const char* folder : {"bin", "my bin", "other"}) ASSERT_TRUE(fs::create_directory(dir.path / folder));
+  fs::create_symlink(LF_BINARY, dir.path / "bin" / "lanternforge");
+  fs::create_symlink(LF_BINARY, dir.path / "my bin" / "lanternforge");
+  PutFile(dir.path / "other" / "lanternforge", "#!/bin/sh\nexit 0\n");
+  fs::permissions(dir.path / "other" / "lanternforge", fs::perms(0755));
+  std::string path = start.path;
+  for (std::size_t at; (at = path.find('@')) != std::string::npos;) path.replace(at, 1, dir.path.string());
+
+  PtyOptions options = pty::InDirectory(dir.path.string());
+  options.argv = {"/bin/sh", "-c", start.command};
+  options.environment.push_back("PATH=" + path);
+  PtyProgram program(options);
+  ASSERT_NO_FATAL_FAILURE(TwoLabelsAndAHalf(program));
+  program.send(Keys::CtrlC);
+  ASSERT_EQ(program.waitExit(), ExitStatus::exited(130)) << program.screenDump();
+  EXPECT_EQ(From(program, PromptRow(3) + 2),
+            "lanternforge: 3 of 5 labels kept in LABELS.SAV (the last one half typed); to build the menu: " +
+                std::string(start.named) + " --labels LABELS.SAV\n")
+      << program.screenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartedAs, ::testing::ValuesIn(Starts),
+                         [](const auto& start) { return std::string(start.param.name); });
 
 // The file the error screen left builds, with the command the line gives
 // (the name that failed left out), the files the run would have saved, the

@@ -313,7 +313,7 @@ const BadInput BadInputs[] = {
   { "FileNeverEnds",      {"--labels", "/dev/zero"},                       nullptr,                "/dev/zero: more than 1 MiB"     },
   { "FileIsADirectory",   {"--labels", "."},                               nullptr,                "cannot read .: Is a directory"  },
   { "NoCp437Character",   {"--labels", "labels.txt"},                      "a\nb\xE2\x82\xAC\n",   "labels.txt:2:2: "               },
-  { "UnknownOption",      {"--labels", "labels.txt", "--colour"},          "a\n",                  "'--colour'"                     },
+  { "UnknownOption",      {"--labels", "labels.txt", "--color"},           "a\n",                  "'--color'"                      },
   { "UnknownShortOption", {"-x", "--labels", "labels.txt"},                "a\n",                  "'-x'"                           },
   { "StrayArgument",      {"--labels", "labels.txt", "menu.asc"},          "a\n",                  "'menu.asc'"                     },
   { "LabelsWithoutFile",  {"--labels"},                                    nullptr,                "'--labels' needs an argument"   },
@@ -322,6 +322,10 @@ const BadInput BadInputs[] = {
   { "NameTooShort",       {"--labels", "labels.txt", "--ansi", "m"},       "a\n",                  "--ansi 'm'"                     },
   { "EmptyName",          {"--labels", "labels.txt", "--ascii", ""},       "a\n",                  "--ascii '': a file name has"    },
   { "ArgumentToHelp",     {"--help=all"},                                  nullptr,                "'--help' doesn't allow an argument" },
+  // a name of an existing directory, under which no file can be written
+  { "AsciiNameIsDev",     {"--labels", "labels.txt", "--ascii", "/dev"},   "a\n",                  "--ascii '/dev': a directory; name a file in it, such as /dev/menu.asc" },
+  { "AnsiNameIsHere",     {"--labels", "labels.txt", "--ansi", "./"},      "a\n",                  "--ansi './': a directory; name a file in it, such as ./menu.ans" },
+  { "PngNameIsTheParent", {"--labels", "labels.txt", "--png", ".."},       "a\n",                  "--png '..': a directory; name a file in it, such as ../menu.png" },
 };
 // clang-format on
 
@@ -544,9 +548,9 @@ TEST(ReadBackText, PrintsTheLabelsInTheLocalesEncoding) {
 // keep the glyphs of SO and SI, which shift an xterm between character sets,
 // of ENQ, which asks it for its answerback, and of 0x9B and 0x9D, which are CSI
 // and OSC to a terminal of an ISO 8859 character set.  In UTF-8 every byte is
-// its glyph already; without UTF-8 the bytes 0-31 and 127 are ?, and 0x80-0x9F
-// too where the locale's character set has C1 controls there.  To a pipe every
-// byte goes as it is.
+// its glyph already; without UTF-8 the bytes 0-31, 127 and 0x80-0x9F are ?,
+// in the C and POSIX locales too, for a terminal may honour 8-bit controls
+// whatever the locale names.  To a pipe every byte goes as it is.
 struct TerminalReading {
   const char* lang;
   std::string received;  // by the terminal, whose line discipline makes each LF CR LF
@@ -561,7 +565,13 @@ const TerminalReading TerminalReadings[] = {
     "Files\r\n\xE2\x99\xAB" "ABC\xE2\x98\xBC\xE2\x99\xA3\r\n\xC2\xA5" "0;pwned\xC2\xA3\xC2\xA2" "2J\r\n",
     Utf8File(ActingLabels) },
   { "LANG=C",
-    "Files\r\n?ABC??\r\n\x9d" "0;pwned\x9c\x9b" "2J\r\n",
+    "Files\r\n?ABC??\r\n?0;pwned??2J\r\n",
+    "Files\n\x0e" "ABC\x0f\x05\n\x9d" "0;pwned\x9c\x9b" "2J\n" },
+  { "LC_ALL=POSIX",
+    "Files\r\n?ABC??\r\n?0;pwned??2J\r\n",
+    "Files\n\x0e" "ABC\x0f\x05\n\x9d" "0;pwned\x9c\x9b" "2J\n" },
+  { "LANG=en_US.CP437",
+    "Files\r\n?ABC??\r\n?0;pwned??2J\r\n",
     "Files\n\x0e" "ABC\x0f\x05\n\x9d" "0;pwned\x9c\x9b" "2J\n" },
   { "LANG=de_DE.ISO-8859-1",
     "Files\r\n?ABC??\r\n?0;pwned??2J\r\n",

@@ -5,6 +5,7 @@
 // (headless Chromium) with the colours of the frame, the panel and a label;
 // a name that fails as a menu file's fails.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -140,6 +141,71 @@ TEST(Pictures, ANameThatFailsFailsAsAMenuFilesDoes) {
   }
 }
 
+// ---- without libansilove -----------------------------------------------------
+
+// The program on a machine without libansilove: the library this build loads
+// looked for where it cannot be found (tests/loader/WithoutAnsilove.cpp),
+// preloaded through the library path, which a checkout's spaces cannot cut.
+std::vector<std::string> WithoutAnsilove(std::vector<std::string> environment) {
+  const fs::path preload(LF_WITHOUT_ANSILOVE);
+  environment.push_back("LD_LIBRARY_PATH=" + preload.parent_path().string());
+  environment.push_back("LD_PRELOAD=" + preload.filename().string());
+  // The sanitizers' runtime, which the sanitized program links, comes after it.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                        "verify_asan_link_order=0");
+  return environment;
+}
+
+// What the loader says of the library looked for there, asked in this
+// process the same way.
+std::string LoaderReason(const char* soname) {
+  const std::string missing = std::string(LF_MISSING_DIRECTORY) + "/" + soname;
+  EXPECT_EQ(dlopen(missing.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
+  const char* reason = dlerror();
+  return reason != nullptr ? reason : "";
+}
+
+// The picture cannot be drawn: the line names the picture, the library with
+// the loader's reason and the package to install, then the code and the
+// address as every failure's line does; ERROR.LOG has the entry, the status
+// is 1, and the files saved before the picture stay.
+TEST(Pictures, WithoutTheLibraryTheLineNamesThePictureAndTheLibrary) {
+  const std::string reason = LoaderReason("libansilove.so.1");
+  ASSERT_NE(reason.find("libansilove.so.1: cannot open shared object file"), std::string::npos) << reason;
+  const std::string tail = " (install libansilove1; error code 51 at address 100; see ERROR.LOG)";
+  const std::regex logEntry("-> Lanternforge V\\.1\\.00\r\n-> Error: 51  at address: 100  on "
+                            "\\d\\d-\\d\\d-\\d{4} at \\d\\d:\\d\\d:\\d\\d\r\n");
+  {
+    SCOPED_TRACE("--labels");
+    TempDir dir;
+    PutLabels(dir.path, {"Messages", "Files"});
+    ToolOptions options;
+    options.environment = WithoutAnsilove(options.environment);
+    const ToolRun run = RunTool({"--labels", "labels.txt", "--utf8", "main.txt", "--png", "main.png"}, dir.path, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lanternforge: cannot draw MAIN.PNG: " + reason + tail + "\n");
+    EXPECT_TRUE(std::regex_match(ReadFile(dir.path / "ERROR.LOG"), logEntry));
+    EXPECT_EQ(NamesIn(dir.path),
+              (std::vector<std::string>{"ERROR.LOG", "MAIN.TXT", "MENU.ANS", "MENU.ASC", "labels.txt"}));
+  }
+  {
+    SCOPED_TRACE("the dialogue, its names in lower case");
+    TempDir dir;
+    pty::PtyOptions options = pty::InDirectory(dir.path.string());
+    options.argv = {LF_BINARY, "--png", "Main.png", "--lowercase"};
+    options.environment = WithoutAnsilove(options.environment);
+    pty::PtyProgram program(options);
+    ASSERT_NO_FATAL_FAILURE(TypeSession(program, SessionOfType(1), "menu.asc", "menu.ans"));
+    ASSERT_EQ(program.waitExit(), pty::ExitStatus::exited(1)) << program.screenDump();
+    EXPECT_NE(program.output().find("lanternforge: cannot draw main.png: " + reason + tail + "\r\n"),
+              std::string::npos)
+        << program.output();
+    EXPECT_TRUE(std::regex_match(ReadFile(dir.path / "ERROR.LOG"), logEntry));
+    EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"ERROR.LOG", "LABELS.SAV", "menu.ans", "menu.asc"}));
+  }
+}
+
 // The options' own rules: a name too short is refused before anything is
 // written, and they do not go with --read or --show.
 TEST(Pictures, TheOptionsRules) {
@@ -211,6 +277,61 @@ TEST(Pictures, ThePageShowsTheMenuInABrowser) {
   EXPECT_EQ(colours(3, 2), (Colours{Black})) << "outside the frame";
   EXPECT_EQ(colours(4, 13), (Colours{Grey, BrightRed})) << "the M of Messages";
   EXPECT_EQ(colours(4, 12), (Colours{Grey})) << "before the label";
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// A styled menu's page: the key's glyph cells in the key's colour, the
+// label's and the brackets' in the label's, on the panel, as Chromium draws
+// them.  readable: white frame, light grey panel, black labels, blue keys.
+TEST(Pictures, ThePageShowsTheKeysInAColourOfTheirOwn) {
+  TempDir dir;
+  PutLabels(dir.path, {"Messages", "Files"});
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--keys", "M,F", "--colours", "readable", "--html", "menu.html"},
+                    dir.path)
+                .status,
+            0);
+  const Pixels shot = Screenshot(dir.path / "MENU.HTML", dir.path);
+  ASSERT_FALSE(shot.rgb.empty()) << "no screenshot";
+  constexpr std::uint32_t Black = 0x000000, Grey = 0xAAAAAA, Blue = 0x0000AA, White = 0xFFFFFF;
+  constexpr int Width = 8, Height = 16;
+  auto colours = [&](int row, int column) {
+    std::vector<std::uint32_t> seen;
+    for (int y = (row - 1) * Height; y < row * Height; ++y)
+      for (int x = (column - 1) * Width; x < column * Width; ++x)
+        if (std::find(seen.begin(), seen.end(), shot.at(x, y)) == seen.end()) seen.push_back(shot.at(x, y));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  using Colours = std::vector<std::uint32_t>;
+  // Row 4 of the screen: "[M] Messages" with the label from column 13, so
+  // "[" in 9, "M" in 10, "]" in 11.
+  EXPECT_EQ(colours(2, 4), (Colours{Black, White})) << "the frame's corner";
+  EXPECT_EQ(colours(4, 10), (Colours{Blue, Grey})) << "the key M";
+  EXPECT_EQ(colours(4, 9), (Colours{Black, Grey})) << "the bracket before it";
+  EXPECT_EQ(colours(4, 13), (Colours{Black, Grey})) << "the M of Messages";
+  EXPECT_NE(colours(4, 10), colours(4, 13)) << "the key's colour is the label's";
+}
+
+// A 132-column menu's picture is 132 columns of 8 pixels wide, and its
+// SAUCE record says 132 columns.
+TEST(Pictures, A132ColumnMenuIsDrawn1056PixelsWide) {
+  TempDir dir;
+  PutLabels(dir.path, {"Messages", "Files", "Doors", "Chat"});
+  ASSERT_EQ(RunTool({"--labels", "labels.txt", "--width", "132", "--sauce", "--png", "menu.png"}, dir.path).status, 0);
+  const Pixels picture = DecodePng(ReadFile(dir.path / "MENU.PNG"));
+  EXPECT_EQ(picture.width, 1056);
+  for (const char* menu : {"MENU.ASC", "MENU.ANS"}) {
+    const std::string file = ReadFile(dir.path / menu);
+    ASSERT_GT(file.size(), 128u);
+    const std::string record = file.substr(file.size() - 128);
+    EXPECT_EQ(record.substr(0, 5), "SAUCE");
+    EXPECT_EQ(static_cast<unsigned char>(record[96]) + 256 * static_cast<unsigned char>(record[97]), 132) << menu;
+  }
 }
 
 }  // namespace

@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <termios.h>
+
 #include <csignal>
+#include <optional>
+#include <sstream>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "console/AnsiArt.h"
 #include "console/Cp437.h"
+#include "tests/e2e/ProcessWatch.h"
 #include "tests/e2e/ToolRun.h"
 #include "tests/menufile/ExpectedMenu.h"
 #include "tests/ptyharness/PtyHarness.h"
@@ -24,10 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using pty::PtyProgram;
 
-PtyProgram Showing(const TempDir& dir, const std::string& file, const std::string& lang = "LANG=C.UTF-8") {
+PtyProgram Showing(const TempDir& dir, const std::string& file, const std::string& lang = "LANG=C.UTF-8",
+                   const std::string& more = "") {
   pty::PtyOptions options = pty::InDirectory(dir.path.string());
   options.argv = {LF_BINARY, "--show", file};
   options.environment = {"TERM=xterm-256color", lang};
+  if (!more.empty()) options.environment.push_back(more);
   return PtyProgram(options);
 }
 
@@ -177,24 +185,24 @@ TEST(Show, WhereABbsTerminalDiffersFromAnXterm) {
   EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
 }
 
-// 60 numbered lines: the viewer starts where a terminal's screen ended, and
-// Up, Down, PgUp, PgDn, Home and End move through it.
-TEST(Show, TallArtScrollsAndTheKeysMoveThroughIt) {
+// 60 numbered lines: the viewer opens at the top, as a terminal's screen
+// would have shown it first, and Up, Down, PgUp, PgDn, Home and End move
+// through it; the screen last shown stays when it ends.
+TEST(Show, TallArtOpensAtTheTopAndTheKeysMoveThroughIt) {
   std::string art;
   for (int line = 1; line <= 60; ++line) art += "line " + std::to_string(line) + "\r\n";
   TempDir dir;
   PutFile(dir.path / "TALL.ASC", art);
   PtyProgram program = Showing(dir, "TALL.ASC");
-  ASSERT_TRUE(program.waitForText(24, "line 60")) << program.screenDump();
-  EXPECT_EQ(program.rowText(1), "line 37");
-  EXPECT_EQ(program.rowText(25), "");
+  ASSERT_TRUE(program.waitForText(25, "line 25")) << program.screenDump();
+  EXPECT_EQ(program.rowText(1), "line 1");
   struct Move {
     std::string_view key;
     const char* firstRow;
   };
-  const Move moves[] = {{"\x1b[H", "line 1"},   {"\x1b[B", "line 2"},   {"\x1b[6~", "line 26"}, {"\x1b[6~", "line 37"},
-                        {"\x1b[A", "line 36"},  {"\x1b[5~", "line 12"}, {"\x1b[F", "line 37"},  {"\x1b[1~", "line 1"},
-                        {"\x1b[A", "line 1"},   {"\x1b[4~", "line 37"}};
+  const Move moves[] = {{"\x1b[B", "line 2"},  {"\x1b[6~", "line 26"}, {"\x1b[6~", "line 37"}, {"\x1b[A", "line 36"},
+                        {"\x1b[5~", "line 12"}, {"\x1b[F", "line 37"},  {"\x1b[1~", "line 1"},  {"\x1b[A", "line 1"},
+                        {"\x1b[4~", "line 37"}, {"\x1b[H", "line 1"},   {"\x1b[F", "line 37"}};
   for (const Move& move : moves) {
     program.send(move.key);
     ASSERT_TRUE(program.waitFor([&] { return program.rowText(1) == move.firstRow; }))
@@ -203,6 +211,152 @@ TEST(Show, TallArtScrollsAndTheKeysMoveThroughIt) {
   program.send("\x1b");
   EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
   EXPECT_TRUE(program.terminalRestored());
+  EXPECT_EQ(program.rowText(1), "line 37") << "the screen last shown stays";
+  EXPECT_EQ(program.rowText(24), "line 60");
+}
+
+// Art of one screen whose last line ends in CR LF (the terminal's screen
+// would scroll by a row at its end): every row of it in view, row 1 at the
+// top, as any art viewer shows it.
+TEST(Show, AScreenOfArtEndingInALineEndOpensWhole) {
+  for (const int lines : {24, 25, 26}) {
+    SCOPED_TRACE(lines);
+    std::string art;
+    for (int line = 1; line <= lines; ++line) art += "row " + std::to_string(line) + "\r\n";
+    TempDir dir;
+    PutFile(dir.path / "SCREEN.ANS", art);
+    PtyProgram program = Showing(dir, "SCREEN.ANS");
+    ASSERT_TRUE(program.waitForText(std::min(lines, 25), "row " + std::to_string(std::min(lines, 25))))
+        << program.screenDump();
+    EXPECT_EQ(program.rowText(1), "row 1");
+    program.send("q");
+    EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
+  }
+}
+
+// Whether the program catches `signal` now: its handlers are armed.
+bool Catches(pid_t pid, int signal) {
+  std::istringstream lines(ProcText(pid, "status"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+  return false;
+}
+
+// 16 MiB storms of erases, which took a drawing of 2,000 cells each and held
+// every stop until the whole file was drawn: each stop ends --show at once.
+// The stop is sent as soon as the program can take it (its handlers armed;
+// for a typed Ctrl-C, the terminal raw), while the storm is being read and
+// drawn.  The deadline is not a speed target (bench/ has those) but the
+// difference between a stop looked at while drawing, which takes a few
+// milliseconds here, and one looked at only after the drawing, which took
+// 5.5-8.3 s for such a file: generous to a loaded machine and a sanitizer
+// build, still far below the drawing it must cut short.
+TEST(Show, StormsOfErasesStopAtOnce) {
+  constexpr std::size_t StormBytes = 16 * 1024 * 1024;
+  constexpr std::chrono::seconds Deadline{3};
+  struct Storm {
+    const char* name;
+    std::string head, repeated;
+  };
+  const Storm storms[] = {
+      {"red screen, then erase below", "\x1B[41m\x1B[2J", "\x1B[J"},
+      {"erase the screen", "\x1B[41m", "\x1B[2J"},
+      {"erase above", "\x1B[41m\x1B[25;80H", "\x1B[1J"},
+      {"home, erase below", "\x1B[41m", "\x1B[H\x1B[J"},
+      {"two colours in turn", "", "\x1B[41m\x1B[2J\x1B[44m\x1B[2J"},
+  };
+  struct Stop {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed
+    pty::ExitStatus status;
+  };
+  const Stop stops[] = {
+      {"SIGINT", SIGINT, pty::ExitStatus::exited(130)},
+      {"SIGTERM", SIGTERM, pty::ExitStatus::exited(143)},
+      {"SIGHUP", SIGHUP, pty::ExitStatus::exited(129)},
+      {"Ctrl-C", 0, pty::ExitStatus::exited(0)},
+  };
+  TempDir dir;
+  for (const Storm& storm : storms) {
+    std::string art = storm.head;
+    while (art.size() + storm.repeated.size() <= StormBytes) art += storm.repeated;
+    PutFile(dir.path / "STORM.ANS", art);
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(std::string(storm.name) + ", " + stop.name);
+      PtyProgram program = Showing(dir, "STORM.ANS");
+      if (stop.signal != 0) {
+        ASSERT_TRUE(program.waitFor([&] { return Catches(program.pid(), stop.signal); }));
+        program.signal(stop.signal);
+      } else {
+        ASSERT_TRUE(program.waitFor([&] { return (program.currentTermios().c_lflag & ICANON) == 0; }));
+        program.send("\x03");
+      }
+      EXPECT_EQ(program.waitExit(Deadline), std::optional(stop.status));
+      if (program.running()) program.signal(SIGKILL);
+      EXPECT_TRUE(program.terminalRestored());
+    }
+  }
+}
+
+// Art taller than the rows a picture holds: the rows are shown, and the cut
+// is told on standard error when the viewer ends.
+TEST(Show, ArtPastTheLastRowIsToldOfAtTheEnd) {
+  struct Case {
+    int lines;
+    bool told;
+  };
+  const Case cases[] = {{MaxArtRows - 1, false}, {MaxArtRows + 50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string art;
+    for (int line = 1; line <= c.lines; ++line) art += "line " + std::to_string(line) + "\r\n";
+    TempDir dir;
+    PutFile(dir.path / "LONG.ASC", art);
+    PtyProgram program = Showing(dir, "LONG.ASC");
+    ASSERT_TRUE(program.waitForText(1, "line 1")) << program.screenDump();
+    program.send("\x1b[F");
+    ASSERT_TRUE(program.waitForText(c.told ? "line 10000" : "line 9999")) << program.screenDump();
+    program.send("q");
+    EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
+    const std::string told = "lanternforge: LONG.ASC: art past row 10,000 is not shown\r\n";
+    EXPECT_EQ(program.output().find(told) != std::string::npos, c.told) << program.screenDump();
+    EXPECT_FALSE(program.waitForText("line 10001", std::chrono::milliseconds(0)));
+  }
+}
+
+// PabloDraw's 24-bit colours: in 24-bit colour where COLORTERM says the
+// terminal takes it, else as the nearest of the 16.
+TEST(Show, PabloDrawColours) {
+  TempDir dir;
+  PutFile(dir.path / "RGB.ANS", "\x1B[1;250;20;10t\x1B[0;20;30;160tRGB\x1B[0m plain\r\n");
+  struct Case {
+    const char* colourTerm;
+    std::uint32_t foregroundRgb, backgroundRgb;
+    int foreground, background;  // palette indices
+  };
+  const Case cases[] = {
+      {"COLORTERM=truecolor", 0x1FA140A, 0x1141EA0, -2, -2},
+      {"COLORTERM=24bit", 0x1FA140A, 0x1141EA0, -2, -2},
+      {"COLORTERM=", 0, 0, 1, 4},  // red on blue
+      {"COLORTERM=256color", 0, 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colourTerm);
+    PtyProgram program = Showing(dir, "RGB.ANS", "LANG=C.UTF-8", c.colourTerm);
+    ASSERT_TRUE(program.waitForText(1, "RGB plain")) << program.screenDump();
+    for (int column = 1; column <= 3; ++column) {
+      const pty::ScreenCell cell = program.cell(1, column);
+      EXPECT_EQ(cell.foregroundRgb, c.foregroundRgb) << column;
+      EXPECT_EQ(cell.backgroundRgb, c.backgroundRgb) << column;
+      EXPECT_EQ(cell.foreground, c.foreground) << column;
+      EXPECT_EQ(cell.background, c.background) << column;
+    }
+    const pty::ScreenCell plain = program.cell(1, 6);
+    EXPECT_EQ(plain.foregroundRgb, 0u);
+    EXPECT_EQ(plain.backgroundRgb, 0u);
+    program.send("q");
+    EXPECT_EQ(program.waitExit(), pty::ExitStatus::exited(0));
+  }
 }
 
 // Each key that ends the viewer ends it with status 0 and the terminal as it

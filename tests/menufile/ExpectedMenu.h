@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -181,6 +183,65 @@ inline std::string ExpectedHtmlFile(std::string_view layout, const LabelTable& l
   return HtmlPage(ExpectedAnsiFile(layout, labels), "");
 }
 
+// The plain menu of a classic layout: a line "k) label" for each selection
+// ("k)" for a blank one)
+// in use (up to the last slot of the type holding more than blanks, at least
+// the type's smallest count), the label's trailing blanks dropped and its
+// bytes outside printable ASCII as the nearest letters or ?.
+// The verified glyph table's names give each byte's ASCII: a name
+// "LATIN SMALL|CAPITAL LETTER X ..." its letter, SHARP S ss, AE ae, the
+// NO-BREAK SPACE a blank, any other name ?.
+inline const std::array<std::string, 256>& NearestAscii() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> made;
+    made.fill("?");
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "console" / "data" / "cp437.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t tab = line.find('\t'), name = line.find('\t', tab + 1);
+      if (tab != 2 || name == std::string::npos || line[0] == 'b') continue;
+      const auto byte = static_cast<std::size_t>(std::stoi(line.substr(0, 2), nullptr, 16));
+      const std::string words = line.substr(name + 1);
+      for (const std::string_view form : {"LATIN SMALL LETTER ", "LATIN CAPITAL LETTER "}) {
+        if (!words.starts_with(form)) continue;
+        std::string letter = words.substr(form.size(), words.find(' ', form.size()) - form.size());
+        if (letter == "SHARP") letter = "SS";
+        if (form[6] == 'S')
+          for (char& c : letter) c = static_cast<char>(c - 'A' + 'a');
+        made[byte] = letter;
+      }
+      if (words == "NO-BREAK SPACE") made[byte] = " ";
+    }
+    for (std::size_t byte = 0x20; byte < 0x7F; ++byte) made[byte] = std::string(1, static_cast<char>(byte));
+    return made;
+  }();
+  return table;
+}
+
+// A label of the plain menu: the label as the files hold it in ASCII, its
+// trailing blanks dropped.
+inline std::string PlainAscii(const std::string& label) {
+  std::string text;
+  for (char c : Fit(label)) text += NearestAscii()[static_cast<unsigned char>(c)];
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+inline std::string ExpectedPlainFile(std::string_view layout, const LabelTable& labels) {
+  // The types' ranges by their most selections, two a label row.
+  static const int smallest[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 13, 0, 0, 0, 17, 0, 0, 0, 0, 0, 21, 0, 0, 0, 27};
+  const int most = 2 * static_cast<int>(std::count(layout.begin(), layout.end(), 'L'));
+  int count = smallest[most];
+  for (int k = count + 1; k <= most; ++k)
+    if (Fit(labels[static_cast<std::size_t>(k - 1)]).find_first_not_of(' ') != std::string::npos) count = k;
+  std::string file;
+  for (int k = 1; k <= count; ++k) {
+    const std::string label = PlainAscii(labels[static_cast<std::size_t>(k - 1)]);
+    file += std::to_string(k) + ")" + (label.empty() ? "" : " " + label) + "\r\n";
+  }
+  return file;
+}
+
 // Each output's file as expected, in the order of MenuOutputTable: its lines
 // in a MenuLayout, its size there when every menu of a type has the same
 // (else none), and the file they make.
@@ -196,6 +257,7 @@ inline constexpr ExpectedOutput ExpectedOutputs[] = {
     {&MenuLayout::ansi, nullptr, ExpectedUtf8File},
     {&MenuLayout::ansi, nullptr, ExpectedPngFile},
     {&MenuLayout::ansi, nullptr, ExpectedHtmlFile},
+    {&MenuLayout::ascii, nullptr, ExpectedPlainFile},
     // The native file of a menu for no board: the ANSI file (a board's own
     // codes are tested on their own, in ColourCodesTest).
     {&MenuLayout::ansi, &MenuLayout::ansiBytes, ExpectedAnsiFile},

@@ -155,7 +155,16 @@ std::vector<Cell> PageCells(const std::string& page, int& rows) {
       const int foreground = std::stoi(page.substr(i));
       i = page.find(" b", i) + 2;
       const int background = std::stoi(page.substr(i));
-      i = page.find("\">", i) + 2;
+      // A 24-bit colour in the span's own style: color and background-color.
+      const std::size_t open = page.find("\">", i);
+      const std::string attributes = page.substr(i, open - i);
+      auto rgbOf = [&](const std::string& property) -> std::uint32_t {
+        const std::size_t at = attributes.find(property);
+        if (at == std::string::npos) return 0;
+        return TrueColourBit | static_cast<std::uint32_t>(std::stoul(attributes.substr(at + property.size(), 6), nullptr, 16));
+      };
+      const std::uint32_t foregroundRgb = rgbOf("\"color: #"), backgroundRgb = rgbOf("background-color: #");
+      i = open + 2;
       const std::size_t close = page.find("</span>", i);
       std::string text = page.substr(i, close - i);
       for (std::size_t k = 0; k < text.size();) {
@@ -177,7 +186,8 @@ std::vector<Cell> PageCells(const std::string& page, int& rows) {
           byte = static_cast<std::uint8_t>(found);
           k += length;
         }
-        row.push_back(Cell{byte, static_cast<std::uint8_t>(foreground), false, static_cast<std::uint8_t>(background)});
+        row.push_back(Cell{byte, static_cast<std::uint8_t>(foreground), false, static_cast<std::uint8_t>(background),
+                           foregroundRgb, backgroundRgb});
       }
       i = close + 7;
     }
@@ -202,6 +212,8 @@ TEST(HtmlPage, HoldsTheCellsTheTerminalShows) {
       ExpectedAnsiFile(Layouts[0].ansi, SomeLabels()),
       ExpectedAnsiFile(Layouts[5].ansi, test::EveryByte()),
       "\x1B[1;5;31;42mblink\x1B[0m \x1B[7mreverse\x1B[0m\r\n\x1B[44m\x1B[K&<>\"'",
+      // PabloDraw's 24-bit colours, a blank in one at the end of a row too.
+      "\x1B[1;250;20;10tfore\x1B[0;20;30;160tboth\x1B[0m\x1B[0;1;2;3tback \x1B[0m\r\nplain",
   };
   for (const std::string& art : arts) {
     const ArtPicture picture = DrawAnsiArt(art);
@@ -209,7 +221,8 @@ TEST(HtmlPage, HoldsTheCellsTheTerminalShows) {
     const std::vector<Cell> cells = PageCells(HtmlPage(art, ""), rows);
     ASSERT_EQ(rows, picture.rows);
     for (std::size_t i = 0; i < cells.size(); ++i)
-      EXPECT_EQ(Seen(cells[i]), Seen(picture.cells[i])) << "row " << i / 80 + 1 << " column " << i % 80 + 1;
+      EXPECT_EQ(Seen(cells[i]), Seen(picture.at(static_cast<int>(i / 80) + 1, static_cast<int>(i % 80) + 1)))
+          << "row " << i / 80 + 1 << " column " << i % 80 + 1;
   }
 }
 

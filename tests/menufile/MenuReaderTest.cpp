@@ -140,3 +140,87 @@ TEST(MenuReaderInput, RefusesWhatIsNoMenuAtAll) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// ---- every look ---------------------------------------------------------------
+
+// A file of every look the tables give (each frame at each width in each
+// scheme, with and without keys and a heading, each menu type that fits)
+// reads back as its menu type, its labels, its count and its look: the ANSI
+// file with its colours, the ASCII file with the classic ones, which it
+// cannot show.  The labels hold brackets and blanks where keys stand.
+TEST(MenuReaderLooks, ReadsEveryLookBackWhole) {
+  LabelTable labels{};
+  for (std::size_t slot = 0; slot < labels.size(); ++slot)
+    labels[slot] = slot % 4 == 1 ? "" : "[" + std::to_string(slot + 1) + "] Area ]";
+  const std::vector<std::string> keys{"Q", "ab", "x!z"};
+  int read = 0;
+  for (std::size_t frame = 0; frame < FrameStyleCount; ++frame)
+    for (std::size_t shape = 0; shape < std::size(BoxShapes); ++shape)
+      for (const ColourScheme& scheme : ColourSchemes)
+        for (const bool withKeys : {false, true})
+          for (const std::string heading : {"", "Main Menu", "\xC9\xCD\xBB"})
+            for (int type = 1; type <= MenuTypeCount; ++type) {
+              if (MenuTypeRow(type).maxCount > MostSelectionsAt(BoxShapes[shape])) continue;
+              MenuLook look;
+              look.frame = frame, look.shape = shape, look.colours = scheme.colours, look.heading = heading;
+              look.autoKeys = withKeys;
+              const int count = MenuTypeRow(type).minCount + (withKeys ? 1 : 0);
+              if (withKeys && type == 1) look.keys = keys, look.autoKeys = false, look.heading = "";
+              const Menu menu = MenuOf(type, labels, OutputOptions{std::nullopt, NameCase::Capitals, look},
+                                       withKeys ? (type == 1 ? 3 : count) : 0);
+              for (std::size_t row : ReadableRows()) {
+                SCOPED_TRACE(std::string(FrameStyles[frame].name) + " " + std::to_string(BoxShapes[shape].width) +
+                             " " + std::string(scheme.name) + (withKeys ? " keys " : " ") + heading + " type " +
+                             std::to_string(type) + " " + std::string(MenuOutputTable[row].what));
+                const std::optional<MenuContents> contents = ReadMenuFile(MenuOutputTable[row].writer(menu));
+                ASSERT_TRUE(contents);
+                ++read;
+                EXPECT_EQ(contents->menuType, type);
+                EXPECT_EQ(contents->output, row);
+                EXPECT_EQ(contents->labels, Fitted(menu.labels, MenuTypeRow(type).maxCount));
+                EXPECT_EQ(contents->count, menu.count);
+                MenuLook expected = menu.options.look;
+                if (row == AsciiRow) expected.colours = ColourSchemes[0].colours;
+                if (expected.keys.empty()) expected.colours[KeyRole] = contents->look.colours[KeyRole];  // not drawn
+                if (expected.heading.empty()) expected.colours[HeadingRole] = contents->look.colours[HeadingRole];
+                EXPECT_EQ(contents->look, expected);
+              }
+            }
+  EXPECT_GT(read, 1000);
+}
+
+// A styled file changed in a byte of its own is no menu: a key's colour, the
+// blank after the heading moved, a frame glyph, a bracket, the panel.
+TEST(MenuReaderLooks, RefusesAStyledFileChangedInOneByte) {
+  MenuLook look;
+  look.colours = ColourSchemes[1].colours, look.keys = {"M", "F"}, look.heading = "Main";
+  LabelTable labels{};
+  labels[0] = "Messages", labels[1] = "Files";
+  const Menu menu = MenuOf(1, labels, OutputOptions{std::nullopt, NameCase::Capitals, look}, 2);
+  const std::string ansi = AnsiMenuText(menu);
+  ASSERT_TRUE(ReadMenuFile(ansi));
+  struct Change {
+    const char* what;
+    std::string from, to;
+  };
+  const Change changes[] = {
+      {"the key's colour", "[\x1B[34mM", "[\x1B[35mM"},
+      {"the blank after the heading", "Main\x1B[37m \xCD", "Main\x1B[37m\xCD "},
+      {"a corner", "\xC9", "\xDA"},
+      {"a bracket", "[\x1B[34mF\x1B[30m]", "[\x1B[34mF\x1B[30m)"},
+      {"the panel", "30;47m", "30;46m"},
+  };
+  for (const Change& change : changes) {
+    std::string file = ansi;
+    const std::size_t at = file.find(change.from);
+    ASSERT_NE(at, std::string::npos) << change.what;
+    file.replace(at, change.from.size(), change.to);
+    EXPECT_FALSE(ReadMenuFile(file)) << change.what;
+  }
+}
+
+}  // namespace
+}  // namespace lf::test

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "menufile/Sauce.h"
+#include "tests/menufile/ExpectedMenu.h"
+#include "tests/support/PngPixels.h"
 
 namespace lf::test {
 namespace {
@@ -64,7 +67,7 @@ TEST_P(SauceRecord, HoldsEveryFieldInItsPlace) {
   EXPECT_EQ(Number(record, 94, 1), 1u);
   EXPECT_EQ(Number(record, 95, 1), c.fileType == SauceFileType::Ansi ? 1u : 0u);
   EXPECT_EQ(Number(record, 96, 2), 80u);
-  EXPECT_EQ(Number(record, 98, 2), 3u);  // the menu's CR LF count
+  EXPECT_EQ(Number(record, 98, 2), 2u);  // the rows drawn: the last holds only an escape sequence
   EXPECT_EQ(Number(record, 100, 4), 0u);
   EXPECT_EQ(Number(record, 104, 1), 0u);
   EXPECT_EQ(Number(record, 105, 1), 0u);
@@ -88,7 +91,62 @@ TEST(SauceRecord, CountsTheLinesAndBytesOfItsOwnMenu) {
   const std::string menu = std::string(1000, 'x') + std::string(300, '\r') + "\r\n";
   const std::string record = SauceTrailer({}, menu, SauceFileType::Ascii).substr(1);
   EXPECT_EQ(Number(record, 90, 4), 1302u);
-  EXPECT_EQ(Number(record, 98, 2), 1u);  // a CR alone ends no line
+  EXPECT_EQ(Number(record, 98, 2), 13u);  // 1,000 columns wrap over 13 rows; a CR alone starts none
+}
+
+// TInfo2 is the number of rows the menu takes as drawn, which renderers size
+// the picture by: the ansilove command's picture is 16 pixels a row.  Both
+// files of every menu type, and the ways a row is reached or not: a line
+// holding only escape sequences, blank lines above, a line wrapped past 80
+// columns, a tab, the cursor moved along a row, the end of text.
+struct DrawnRows {
+  const char* name;
+  std::string menu;
+};
+
+void PrintTo(const DrawnRows& c, std::ostream* out) { *out << c.name; }
+
+std::vector<DrawnRows> DrawnRowsCases() {
+  std::vector<DrawnRows> cases = {
+      {"FrameAndAnEscapeLine", Menu},
+      {"BlankLinesAbove", "\r\n\r\nx\r\n"},
+      {"WrappedPast80Columns", std::string(161, 'x') + "\r\n"},
+      {"EightyColumnsThenALineEnd", std::string(80, 'x') + "\r\ny"},
+      {"TabAndLineFeeds", "a\n\tb\n\n"},
+      {"CursorForwardAndBack", "\x1b[79Cx\x1b[5Dy\r\n\x1b[0m\x1b[255D\r\n"},
+      {"EndOfText", "a\r\nb\x1a\r\nc\r\n"},
+  };
+  for (int type = 1; type <= 6; ++type) {
+    const MenuLayout& layout = Layouts[static_cast<std::size_t>(type - 1)];
+    cases.push_back({"", ExpectedAnsiFile(layout.ansi, EveryByte())});
+    cases.push_back({"", ExpectedAsciiFile(layout.ascii, EveryByte())});
+  }
+  return cases;
+}
+
+class SauceRows : public ::testing::TestWithParam<DrawnRows> {};
+
+TEST_P(SauceRows, AreTheRowsTheAnsiloveCommandDraws) {
+  const std::string& menu = GetParam().menu;
+  const Pixels picture = DecodePng(AnsiloveCommandPicture(menu));
+  ASSERT_FALSE(picture.rgb.empty()) << "the ansilove command drew nothing";
+  const std::string record = SauceTrailer({}, menu, SauceFileType::Ansi).substr(1);
+  EXPECT_EQ(Number(record, 98, 2) * 16, static_cast<std::uint32_t>(picture.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, SauceRows, ::testing::ValuesIn(DrawnRowsCases()),
+                         [](const ::testing::TestParamInfo<DrawnRows>& c) {
+                           if (*c.param.name != '\0') return std::string(c.param.name);
+                           const std::size_t file = c.index - 7;  // after the seven small menus, two a type
+                           return "Type" + std::to_string(file / 2 + 1) + (file % 2 == 0 ? "Ansi" : "Ascii");
+                         });
+
+// A type 1 ANSI menu ends in two lines of escape sequences: 14 line ends, 13
+// rows drawn.
+TEST(SauceRows, OfTheTypeOneAnsiMenu) {
+  const std::string menu = ExpectedAnsiFile(Layouts[0].ansi, EveryByte());
+  const std::string record = SauceTrailer({}, menu, SauceFileType::Ansi).substr(1);
+  EXPECT_EQ(Number(record, 98, 2), 13u);
 }
 
 // ---- splitting what other tools wrote ---------------------------------------------

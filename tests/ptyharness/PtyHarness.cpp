@@ -35,7 +35,13 @@ constexpr const char* PassedThrough[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_
 int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  return -2;  // a direct RGB colour, which the program never sends
+  return -2;  // a direct RGB colour, sent only for art that holds one
+}
+
+std::uint32_t DirectColour(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
+  return 0x1000000u | static_cast<std::uint32_t>(colour.rgb.red) << 16 | static_cast<std::uint32_t>(colour.rgb.green) << 8 |
+         colour.rgb.blue;
 }
 
 // The executable `name` names: itself when it has a slash, else the first
@@ -414,6 +420,8 @@ ScreenCell PtyProgram::cell(int row, int column) const {
   cell.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
   cell.foreground = ColourIndex(raw.fg, true);
   cell.background = ColourIndex(raw.bg, false);
+  cell.foregroundRgb = DirectColour(raw.fg);
+  cell.backgroundRgb = DirectColour(raw.bg);
   cell.bold = raw.attrs.bold;
   cell.blink = raw.attrs.blink;
   cell.reverse = raw.attrs.reverse;

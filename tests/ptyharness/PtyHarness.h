@@ -86,6 +86,10 @@ struct ScreenCell {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  // A direct colour (SGR 38;2 and 48;2) as 0x1000000 | 0xRRGGBB, its index
+  // above then -2; 0 for an indexed or default colour.
+  std::uint32_t foregroundRgb = 0;
+  std::uint32_t backgroundRgb = 0;
 };
 
 struct CursorInfo {
