@@ -47,7 +47,8 @@ int VisibleWidth(std::string_view label, Board board);
 // `label` cut or padded with blanks to LabelWidth visible characters on
 // `board`, its colour codes kept where they stand: every code before the cut,
 // none behind the last character kept.  A code the bytes behind the label
-// would complete (a lone ☺ at its end, Wildcat!'s "@0F" before an @) is cut
+// would complete (a lone ☺ at its end, Wildcat!'s "@0F" before an @, a
+// macro's "@Y" before the colour set again) is cut
 // away with the rest, for behind a label the writers put the label's colour.
 std::string VisibleLabel(std::string_view label, Board board);
 

@@ -39,22 +39,24 @@ bool CompletesACode(Board board, const std::string& run, char glyph) {
 }  // namespace
 
 // Each row runs to its last cell that is not a blank in light grey on black,
-// which is what a cleared screen holds; a row filled to column 80 ends
+// which is what a cleared screen holds; a row filled to the last column ends
 // without a line end, as the terminal has moved to the next row by itself.
 // The file ends as the ANSI menu does, the colours normal and the cursor on
 // a row of its own below the menu.
 std::string NativeMenuText(const Menu& menu) {
   if (!menu.options.board) return AnsiMenuText(menu);
   const Board board = *menu.options.board;
-  const ArtPicture picture = DrawAnsiArt(ShownAnsiMenuText(menu));
+  // Drawn on a terminal as wide as the menu, so that no row of a 132-column
+  // menu wraps.
+  const ArtPicture picture = DrawAnsiArt(ShownAnsiMenuText(menu), ShapeOf(menu.options.look).width);
   std::string file;
   std::optional<PenColours> pen;
   std::string run;
   for (int row = 1; row <= picture.rows; ++row) {
-    int last = ScreenColumns;
+    int last = picture.columns;
     while (last >= 1 && picture.at(row, last) == Cell{}) --last;
     for (int column = 1; column <= last; ++column) {
-      const Cell& cell = picture.at(row, column);
+      const Cell cell = picture.at(row, column);
       bool blankOnly = false;
       const PenColours colours = DrawnColours(board, ColoursOf(cell), blankOnly);
       const char glyph = blankOnly ? ' ' : static_cast<char>(cell.character);
@@ -69,7 +71,7 @@ std::string NativeMenuText(const Menu& menu) {
       run += glyph;
       if (run.size() > RunKept) run.erase(0, run.size() - RunKept);
     }
-    if (last < ScreenColumns) file += LineEnd, run.clear();
+    if (last < picture.columns) file += LineEnd, run.clear();
   }
   file += BoardColourChange(board, pen, PenColours{});
   file += LineEnd;

@@ -116,8 +116,10 @@ std::string BoardShows(Board board, const std::string& file) {
   return out;
 }
 
-// The screen a caller of `board` sees of `file`.
-ArtPicture Seen(Board board, const std::string& file) { return DrawAnsiArt(BoardShows(board, file)); }
+// The screen a caller of `board` sees of `file` on a terminal `columns` wide.
+ArtPicture Seen(Board board, const std::string& file, int columns = ScreenColumns) {
+  return DrawAnsiArt(BoardShows(board, file), columns);
+}
 
 struct Colours {
   int foreground, background;
@@ -140,8 +142,9 @@ std::string TextAt(const ArtPicture& picture, int row, int column, int width) {
 // Every cell of two screens alike: glyph, foreground, background.
 void ExpectSameCells(const ArtPicture& actual, const ArtPicture& expected) {
   ASSERT_EQ(actual.rows, expected.rows);
+  ASSERT_EQ(actual.columns, expected.columns);
   for (int row = 1; row <= expected.rows; ++row)
-    for (int column = 1; column <= ScreenColumns; ++column) {
+    for (int column = 1; column <= expected.columns; ++column) {
       const Cell& a = actual.at(row, column);
       const Cell& e = expected.at(row, column);
       ASSERT_TRUE(a.character == e.character && a.foreground == e.foreground && a.background == e.background)
@@ -482,6 +485,137 @@ TEST(ColourCodesDialogue, WritesWhatLabelsWrites) {
   for (const auto& [typed, scriptedName] : pairs)
     EXPECT_EQ(Difference(ReadFile(dir.path / typed), ReadFile(scripted.path / scriptedName)), "") << typed;
   EXPECT_EQ(TextAt(Seen(Board::Mystic, ReadFile(dir.path / "main.ans")), 4, 13, 5), "Files");
+}
+
+// ---- the board's codes in a menu of another look -------------------------------------
+
+// A look and a board: the box's width, where its frame stands (the indent
+// and the column of the right side), the frame's corner and side glyphs.
+struct CodedLookCase {
+  const char* name;
+  std::size_t board;  // a row of BoardCases
+  Arguments look;
+  int width;
+  int left, right;
+  std::uint8_t topLeft, side, bottomLeft, topRight, bottomRight;
+};
+void PrintTo(const CodedLookCase& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const CodedLookCase CodedLookCases[] = {
+  // name                 board  look                                                               width left right  ╔     ║     ╚     ╗     ╝
+  { "MysticSingle40",     1, {"--frame", "single", "--width", "40"},                                40,  3,   38,   0xDA, 0xB3, 0xC0, 0xBF, 0xD9 },
+  { "SynchronetKeys",     0, {"--keys", "auto", "--heading", "Main Menu", "--colours", "readable"}, 80,  4,   76,   0xC9, 0xBA, 0xC8, 0xBB, 0xBC },
+  { "PcboardAscii132",    5, {"--width", "132", "--frame", "ascii", "--keys", "M,F,D,B,G"},         132, 5,   128,  '+',  '|',  '+',  '+',  '+'  },
+  { "WildcatNight",       6, {"--colours", "night", "--heading", "Files", "--frame", "single"},     80,  4,   76,   0xDA, 0xB3, 0xC0, 0xBF, 0xD9 },
+  { "WwivKeys40",         4, {"--width", "40", "--keys", "1,22,333,A,B", "--heading", "Doors"},     40,  3,   38,   0xC9, 0xBA, 0xC8, 0xBB, 0xBC },
+  { "EnigmaCustom132",    3, {"--width", "132", "--heading", "Main", "--colours",
+                              "frame=yellow,panel=blue,label=white,key=bright-cyan,heading=white"}, 132, 5,   128,  0xC9, 0xBA, 0xC8, 0xBB, 0xBC },
+  { "RenegadeKeys",       2, {"--keys", "auto", "--colours", "readable"},                           80,  4,   76,   0xC9, 0xBA, 0xC8, 0xBB, 0xBC },
+};
+// clang-format on
+
+class CodedLook : public ::testing::TestWithParam<CodedLookCase> {};
+
+// The cells of `picture`'s rows from `top` to `bottom`, one string, row after row.
+std::string RowsText(const ArtPicture& picture, int top, int bottom) {
+  std::string text;
+  for (int row = top; row <= bottom; ++row) text += TextAt(picture, row, 1, picture.columns);
+  return text;
+}
+
+// With the board's codes in the labels, every row of the box has its frame
+// in the look's columns and nothing beyond it; the labels show their 20
+// characters in order, each followed by the colours it started in (the
+// label's, or the board's normal ones in the ASCII file); --read with the
+// board's codes gives them back with their codes, and --labels with the same
+// look builds both files again byte for byte.
+TEST_P(CodedLook, KeepsTheFrameInItsColumnsAndReadsBack) {
+  const CodedLookCase& c = GetParam();
+  const BoardCase& board = BoardCases[c.board];
+  TempDir dir;
+  const ToolRun run = Build(dir, LabelsFile(LabelsOf(board)), With(BoardOptions(board), c.look));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> shown = ShownLabels(board);
+  for (const char* name : {"m.asc", "m.ans"}) {
+    SCOPED_TRACE(name);
+    const ArtPicture picture = Seen(board.board, ReadFile(dir.path / name), c.width);
+    int top = 1;
+    while (top <= picture.rows && picture.at(top, c.right).character != c.topRight) ++top;
+    ASSERT_LE(top, picture.rows) << "no top border";
+    ASSERT_EQ(picture.at(top, c.left).character, c.topLeft);
+    int bottom = top + 1;
+    for (; bottom <= picture.rows; ++bottom) {
+      const std::uint8_t left = picture.at(bottom, c.left).character, right = picture.at(bottom, c.right).character;
+      if (left == c.bottomLeft && right == c.bottomRight) break;
+      EXPECT_EQ(left, c.side) << "row " << bottom << " left side";
+      EXPECT_EQ(right, c.side) << "row " << bottom << " right side";
+    }
+    ASSERT_LE(bottom, picture.rows) << "no bottom border";
+    EXPECT_EQ(picture.at(bottom, c.left).character, c.bottomLeft);
+    for (int row = top; row <= bottom; ++row)
+      for (int column = c.right + 1; column <= c.width; ++column)
+        ASSERT_EQ(picture.at(row, column).character, ' ') << "row " << row << " column " << column;
+    // The labels in their order, each followed by the colours before it.
+    const std::string text = RowsText(picture, top + 1, bottom - 1);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      SCOPED_TRACE("label " + std::to_string(k + 1));
+      const std::size_t found = text.find(shown[k], at);
+      ASSERT_NE(found, std::string::npos) << "after " << at << " in\n" << text;
+      const int row = top + 1 + static_cast<int>(found) / c.width, column = static_cast<int>(found) % c.width + 1;
+      EXPECT_EQ(ColoursAt(picture, row, column + LabelWidth), ColoursAt(picture, row, column - 1)) << "behind the label";
+      at = found + LabelWidth;
+    }
+    const ToolRun read = RunTool({"--read", name, "--board", BoardOptions(board)[1], "--codes"}, dir.path);
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out.substr(0, read.out.find('\n')), LabelUtf8(board.green + "Files"));
+    TempDir again;
+    ASSERT_EQ(Build(again, read.out, With(BoardOptions(board), c.look)).status, 0);
+    EXPECT_EQ(Difference(ReadFile(again.path / "m.asc"), ReadFile(dir.path / "m.asc")), "");
+    EXPECT_EQ(Difference(ReadFile(again.path / "m.ans"), ReadFile(dir.path / "m.ans")), "");
+  }
+}
+
+// The native file of the look, shown by its board on a terminal as wide as
+// the menu, is the ANSI menu shown by the board, cell for cell: keys,
+// heading, frame and colours.
+TEST_P(CodedLook, NativeFileLooksLikeTheAnsiMenu) {
+  const CodedLookCase& c = GetParam();
+  const BoardCase& board = BoardCases[c.board];
+  TempDir dir;
+  const ToolRun run = Build(dir, LabelsFile(LabelsOf(board)), With(BoardOptions(board), With(c.look, {"--native", "m.msg"})));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string native = ReadFile(dir.path / "m.msg");
+  EXPECT_EQ(native.find('\x1B'), std::string::npos);
+  const ArtPicture ansi = Seen(board.board, ReadFile(dir.path / "m.ans"), c.width);
+  ExpectSameCells(Seen(board.board, native, c.width), ansi);
+  // On a terminal no wider than the menu: no row of the box wraps.
+  int widest = 0;
+  for (int row = 1; row <= ansi.rows; ++row)
+    for (int column = 1; column <= ansi.columns; ++column)
+      if (ansi.at(row, column).character != ' ') widest = std::max(widest, column);
+  EXPECT_EQ(widest, c.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CodedLook, ::testing::ValuesIn(CodedLookCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The page of a 132-column menu holds each row whole: the top border's two
+// corners on one line of the page, as many lines as the menu has rows.
+TEST(CodedLookPage, ShowsA132ColumnMenuWhole) {
+  TempDir dir;
+  const ToolRun run =
+      Build(dir, LabelsFile({"|10Files", "Doors"}), {"--board", "mystic", "--codes", "--lowercase", "--width", "132",
+                                                     "--html", "m.html", "--native", "m.msg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = ReadFile(dir.path / "m.html");
+  const std::string topLeft = "\xE2\x95\x94", topRight = "\xE2\x95\x97";  // ╔ ╗
+  const std::size_t corner = page.find(topLeft);
+  ASSERT_NE(corner, std::string::npos);
+  const std::size_t lineEnd = page.find('\n', corner);
+  EXPECT_NE(page.substr(corner, lineEnd - corner).find(topRight), std::string::npos) << "the top border wraps";
+  EXPECT_NE(page.find("<span class=\"f10 b7\">Files"), std::string::npos) << "the code's colour";
 }
 
 }  // namespace

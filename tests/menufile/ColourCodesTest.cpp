@@ -184,6 +184,9 @@ const VisibleCase VisibleCases[] = {
   { "HalfAPipe",            Board::Mystic,       X19 + "|1",                        X19 + "|" },
   { "WildcatWithoutItsAt",  Board::Wildcat,      std::string(17, 'x') + "@1F",      std::string(17, 'x') + "   " },
   { "MacroCountsAsTyped",   Board::Pcboard,      "@X1F@USER@",                      "@X1F@USER@" + std::string(14, ' ') },
+  // The colour set again behind the label would end a macro begun in it.
+  { "MacroWithTheColourBehind", Board::Pcboard,  std::string(18, 'x') + "@Y",      std::string(18, 'x') + "  " },
+  { "WildcatMacroBehind",   Board::Wildcat,      std::string(18, 'x') + "@X",      std::string(18, 'x') + "  " },
   { "NoCodeOfThisBoard",    Board::Wwiv,         "@X1F" + X20,                      "@X1F" + std::string(16, 'x') },
   { "CodesOnly",            Board::Renegade,     "|12|20",                          "|12|20" + std::string(20, ' ') },
 };
