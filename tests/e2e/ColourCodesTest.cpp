@@ -391,6 +391,20 @@ TEST_P(ColourCodes, ReadBackAndBuildTheSameFiles) {
   }
 }
 
+// The plain menu speaks what a caller sees: each label without its colour
+// codes, trailing blanks dropped.
+TEST_P(ColourCodes, LeaveTheirCodesOutOfThePlainMenu) {
+  const BoardCase& c = GetParam();
+  TempDir dir;
+  const ToolRun run = Build(dir, LabelsFile(LabelsOf(c)), With(BoardOptions(c), {"--plain", "m.txt"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  const std::vector<std::string> shown = ShownLabels(c);
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    expected += std::to_string(k + 1) + ") " + shown[k].substr(0, shown[k].find_last_not_of(' ') + 1) + "\r\n";
+  EXPECT_EQ(ReadFile(dir.path / "m.txt"), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, ColourCodes, ::testing::ValuesIn(BoardCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
