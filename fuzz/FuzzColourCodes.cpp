@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.colourCodes = true;
 
   if (const std::optional<lf::MenuContents> read = lf::ReadMenuFile(bytes, board)) {
-    const std::string again = lf::MenuOutputTable[read->output].writer(lf::MenuOf(read->menuType, read->labels, options));
+    lf::OutputOptions same = options;
+    same.look = read->look;
+    const std::string again =
+        lf::MenuOutputTable[read->output].writer(lf::MenuOf(read->menuType, read->labels, same, read->count));
     Check(again == lf::SplitSauce(bytes).menu, "a coded menu read back is the file its labels make");
   }
 
