@@ -21,6 +21,7 @@ namespace {
 enum Option : int {
   LabelsOption = 256, ReadOption, ShowOption, HelpOption, VersionOption,
   SauceOption, TitleOption, AuthorOption, GroupOption, DateOption, LowerCaseOption, BoardOption,
+  CodesOption,
   KeysOption, HeadingOption, FrameOption, ColoursOption, WidthOption,
   FirstOutputOption,
 };
@@ -45,6 +46,7 @@ constexpr option ModeOptions[] = {
   { "date",      required_argument, nullptr, DateOption      },
   { "lowercase", no_argument,       nullptr, LowerCaseOption },
   { "board",     required_argument, nullptr, BoardOption     },
+  { "codes",     no_argument,       nullptr, CodesOption     },
   // the look options, for the dialogue, --labels and --read
   { "keys",      required_argument, nullptr, KeysOption      },
   { "heading",   required_argument, nullptr, HeadingOption   },
@@ -81,8 +83,8 @@ constexpr const char* Usage =
     "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
     "                    [BOARD OPTIONS] [LOOK]\n"
-    "       lanternforge --read MENUFILE [LOOK]\n"
-    "       lanternforge --show FILE\n"
+    "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
+    "       lanternforge --show FILE [--board NAME --codes]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
     "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
@@ -100,6 +102,7 @@ constexpr const char* Usage =
     "  --png NAME       the ANSI menu's picture, drawn by libansilove\n"
     "  --html NAME      the ANSI menu as a web page showing a caller's screen\n"
     "  --plain NAME     the menu for screen readers, a line 'K) Label' each, ASCII\n"
+    "  --native NAME    the whole menu in the board's own colour codes (--board)\n"
     "Board options, for the dialogue and --labels:\n"
     "  --sauce          ends both files in a SAUCE record (byte 26, then 128 bytes)\n"
     "  --title TEXT     the record's title, up to 35 characters (implies --sauce)\n"
@@ -108,8 +111,18 @@ constexpr const char* Usage =
     "  --date CCYYMMDD  the record's date (else SOURCE_DATE_EPOCH's, else today)\n"
     "  --lowercase      the files' own names in lower case, the directories as typed\n"
     "  --board NAME     after the save, warns of every code NAME reads in a label\n"
+    "  --codes          NAME's colour codes in a label are colours: they count no\n"
+    "                   columns, and the previews, --read and --show read them\n"
     "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
     "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
+    "Colour codes, one example each (see the manual, COLOUR CODES):\n"
+    "  --board synchronet --codes --native main.msg   with ^AH^ARFiles (^A: byte 1)\n"
+    "  --board mystic --codes --native main.asc       with |12Files\n"
+    "  --board renegade --codes --native main.asc     with |12Files\n"
+    "  --board enigma --codes --native main.asc       with |12Files\n"
+    "  --board wwiv --codes --native main.msg         with |12Files\n"
+    "  --board pcboard --codes --native main.pcb      with @X0CFiles\n"
+    "  --board wildcat --codes --native main.bbs      with @0C@Files\n"
     "The look (LOOK), for the dialogue and --labels; --read reads it from the file:\n"
     "  --keys auto|LIST each selection's key before its label, [M] Message Areas;\n"
     "                   auto: 1, 2, ...; LIST: one per selection, comma-separated\n"
@@ -121,7 +134,6 @@ constexpr const char* Usage =
     "                   panel one of these), dark-grey, bright-blue, bright-green,\n"
     "                   bright-cyan, bright-red, bright-magenta, yellow, white\n"
     "  --width COLUMNS  40 (one column of labels, at most 16), 80 or 132 (three)\n"
-
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"
@@ -168,7 +180,8 @@ std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
                             std::optional<std::string>& dateOption) {
   const std::string name = std::string("--") + NameOf(value);
   line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
-  if (value != LowerCaseOption && value != BoardOption && !line.fit.options.sauce) line.fit.options.sauce = SauceFields{};
+  if (value != LowerCaseOption && value != BoardOption && value != CodesOption && !line.fit.options.sauce)
+    line.fit.options.sauce = SauceFields{};
   if (const TextField* field = TextFieldOf(value)) {
     SauceText text = SauceTextField(argument, field->width);
     if (!text.refusal.empty()) return name + ": " + text.refusal;
@@ -181,7 +194,19 @@ std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
   } else if (value == BoardOption) {
     line.fit.board = BoardNamed(argument);
     if (!line.fit.board) return name + " '" + argument + "': the boards are " + BoardNames();
+  } else if (value == CodesOption) {
+    line.fit.options.colourCodes = true;
   }
+  return "";
+}
+
+// What the board's colour codes need once every option is in: --codes and
+// --native the board whose codes they are; "" when nothing is wrong.
+std::string ColourCodesRefusal(const CommandLine& line) {
+  const std::size_t native = NativeOutputRow();
+  if (line.fit.options.colourCodes && !line.fit.board) return "--codes needs --board NAME, the board whose codes they are";
+  if (!line.outputNames[native].empty() && !line.fit.board)
+    return "--native needs --board NAME, the board whose codes it is written in";
   return "";
 }
 
@@ -219,7 +244,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   int modeOption = 0;   // the option that chose the mode
   int askedOption = 0;  // the last option naming an output the dialogue asks for
   int extraOption = 0;  // the last option naming an output written only when named
-  int boardOption = 0;  // the last board option given
+  int boardOption = 0;  // the last board option given that only a save takes
+  int readingOption = 0;  // the last --board or --codes
   int lookOption = 0;   // the last look option given
   bool coloursGiven = false;
   std::optional<std::string> dateOption;
@@ -234,10 +260,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       (MenuOutputTable[row].alwaysWritten ? askedOption : extraOption) = value;
       continue;
     }
-    if (value >= SauceOption && value <= BoardOption) {
+    if (value >= SauceOption && value <= CodesOption) {
       if (const std::string wrong = TakeBoardOption(line, value, optarg, dateOption); !wrong.empty())
         return Wrong(wrong);
-      boardOption = value;
+      // --board and --codes also tell --read and --show how the board reads a file.
+      (value == BoardOption || value == CodesOption ? readingOption : boardOption) = value;
       continue;
     }
     if (value >= KeysOption && value <= WidthOption) {
@@ -288,6 +315,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return Wrong(std::string("--") + NameOf(extraOption) + " goes with --labels or the dialogue");
   if (boardOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
     return Wrong(std::string("--") + NameOf(boardOption) + " goes with --labels or the dialogue");
+  const bool reading = line.mode == RunMode::Read || line.mode == RunMode::Show;
+  if (readingOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue &&
+      !(reading && line.fit.options.colourCodes))
+    return Wrong(std::string("--") + NameOf(readingOption) + " goes with --labels or the dialogue, or with --codes" +
+                 " and --read or --show");
+  if (const std::string refusal = ColourCodesRefusal(line); !refusal.empty()) return Wrong(refusal);
+  line.fit.options.board = line.fit.board;
   if (lookOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue && line.mode != RunMode::Read)
     return Wrong(std::string("--") + NameOf(lookOption) + " goes with --labels, --read or the dialogue");
   // The heading is cut to the border of the width given, wherever --width

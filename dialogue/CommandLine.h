@@ -3,6 +3,7 @@
 // art viewer, is dialogue/ArtViewer.h.)
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,7 +62,8 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line);
 // Prints the labels of a menu file that Lanternforge wrote, one a line, in
 // UTF-8 when the locale says UTF-8, else as code page 437 bytes.  Returns 0,
 // or 1 after one line on standard error when the file cannot be read, is no
-// such menu, or standard output cannot be written.
-int PrintMenuLabels(Wait& wait, const std::string& menuFile);
+// such menu, or standard output cannot be written.  Where the labels carry
+// the colour codes of `codes` (--board NAME --codes), they are read with them.
+int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes = std::nullopt);
 
 }  // namespace lf

@@ -120,7 +120,7 @@ int Run(const lf::CommandLine& line, lf::Wait& wait, const char* argv0) {
 int RunWithoutTerminal(lf::Wait& wait, const lf::CommandLine& line) {
   try {
     const int status =
-        line.mode == lf::RunMode::Labels ? lf::BuildMenuFromLabels(wait, line) : lf::PrintMenuLabels(wait, line.menuFile);
+        line.mode == lf::RunMode::Labels ? lf::BuildMenuFromLabels(wait, line) : lf::PrintMenuLabels(wait, line.menuFile, lf::ColourCodesOf(line.fit.options));
     wait.lookAtStops();  // one that came after the last file was kept
     return status;
   } catch (const lf::Stop& stop) {
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   }
   if (line.mode == lf::RunMode::Show) {
     lf::Wait wait;
-    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile));
+    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile, lf::ColourCodesOf(line.fit.options)));
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);
