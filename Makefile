@@ -86,7 +86,7 @@ pictures: build
 # build-fuzz, each run for FUZZ_SECONDS; new inputs are kept in
 # build-fuzz/corpus/<target>, crashes in build-fuzz/crash-*.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters FuzzLabelsFile FuzzAnsiArt
+FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters FuzzLabelsFile FuzzAnsiArt FuzzColourCodes
 
 .PHONY: fuzz
 fuzz:

@@ -36,7 +36,9 @@ constexpr int MaxParameter = 9999;  // larger numbers mean the same as this
 constexpr int MaxParameters = 16;   // further parameters are read and dropped
 constexpr int NoRow = 0;            // a blankRow slot that marks nothing
 
-std::size_t Index(int row, int column) { return static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1)); }
+std::size_t Index(int row, int column, int columns) {
+  return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+}
 
 // The drawing's routines, over the state ArtDrawing keeps between pieces.
 struct BbsTerminal {
@@ -53,7 +55,7 @@ struct BbsTerminal {
   void ensureRows(int rows) {
     rows = std::min(rows, MaxArtRows);
     if (rows <= picture.rows) return;
-    picture.cells.resize(static_cast<std::size_t>(rows) * ScreenColumns, ArtCell{});
+    picture.cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(picture.columns), ArtCell{});
     if (!picture.trueColours.empty()) picture.trueColours.resize(picture.cells.size() * 2, 0);
     picture.rows = rows;
   }
@@ -76,10 +78,10 @@ struct BbsTerminal {
     if (!markedBlank(row)) return;
     const std::size_t s = slot(row);
     d.blankRow[s] = NoRow;
-    const std::size_t first = Index(row, 1);
-    std::fill_n(picture.cells.begin() + static_cast<std::ptrdiff_t>(first), ScreenColumns, d.blankCell[s]);
+    const std::size_t first = Index(row, 1, picture.columns);
+    std::fill_n(picture.cells.begin() + static_cast<std::ptrdiff_t>(first), picture.columns, d.blankCell[s]);
     if (d.blankRgb[s] != 0 || !picture.trueColours.empty())
-      for (std::size_t i = first; i < first + ScreenColumns; ++i) setTrueColours(i, 0, d.blankRgb[s]);
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(picture.columns); ++i) setTrueColours(i, 0, d.blankRgb[s]);
   }
 
   // The pen's colours as VGA colours in the screen model's order (AnsiColour
@@ -115,10 +117,10 @@ struct BbsTerminal {
     ensureRows(d.row);
     fill(d.row);
     const Ink i = ink();
-    const std::size_t index = Index(d.row, d.column);
+    const std::size_t index = Index(d.row, d.column, picture.columns);
     picture.cells[index] = ArtCell{character, static_cast<std::uint8_t>(i.foreground | i.background << 4)};
     setTrueColours(index, i.foregroundRgb, i.backgroundRgb);
-    if (d.column < ScreenColumns) ++d.column;
+    if (d.column < picture.columns) ++d.column;
     else lineFeed();
   }
 
@@ -133,22 +135,22 @@ struct BbsTerminal {
     if (d.screenBlank && blank == d.screenBlankCell && rgb == d.screenBlankRgb) return;  // erased already
     d.screenBlank = false;
     if (i.background != 0 || rgb != 0) ensureRows(toRow);
-    if (fromRow == picture.screenTop && fromColumn == 1 && toRow == screenBottom() && toColumn == ScreenColumns &&
+    if (fromRow == picture.screenTop && fromColumn == 1 && toRow == screenBottom() && toColumn == picture.columns &&
         toRow <= picture.rows)
       d.screenBlank = true, d.screenBlankCell = blank, d.screenBlankRgb = rgb;
-    if (toRow > picture.rows) toRow = picture.rows, toColumn = ScreenColumns;
+    if (toRow > picture.rows) toRow = picture.rows, toColumn = picture.columns;
     for (int r = fromRow; r <= toRow; ++r) {
       const int first = r == fromRow ? fromColumn : 1;
-      const int last = r == toRow ? toColumn : ScreenColumns;
-      if (first == 1 && last == ScreenColumns) {
+      const int last = r == toRow ? toColumn : picture.columns;
+      if (first == 1 && last == picture.columns) {
         const std::size_t s = slot(r);
         d.blankRow[s] = r, d.blankCell[s] = blank, d.blankRgb[s] = rgb;
         continue;
       }
       fill(r);
       for (int c = first; c <= last; ++c) {
-        picture.cells[Index(r, c)] = blank;
-        setTrueColours(Index(r, c), 0, rgb);
+        picture.cells[Index(r, c, picture.columns)] = blank;
+        setTrueColours(Index(r, c, picture.columns), 0, rgb);
       }
     }
   }
@@ -192,25 +194,25 @@ struct BbsTerminal {
       case 'H':
       case 'f':
         d.row = top + std::min(parameter(0, 1), ScreenRows) - 1;
-        d.column = std::min(parameter(1, 1), ScreenColumns);
+        d.column = std::min(parameter(1, 1), picture.columns);
         break;
       case 'A': d.row = std::max(top, d.row - parameter(0, 1)); break;
       case 'B': d.row = std::min(screenBottom(), d.row + parameter(0, 1)); break;
-      case 'C': d.column = std::min(ScreenColumns, d.column + parameter(0, 1)); break;
+      case 'C': d.column = std::min(picture.columns, d.column + parameter(0, 1)); break;
       case 'D': d.column = std::max(1, d.column - parameter(0, 1)); break;
       case 's': d.savedRow = d.row - top, d.savedColumn = d.column; break;
       case 'u': d.row = top + d.savedRow, d.column = d.savedColumn; break;
       case 'm': graphics(); break;
       case 't': trueColour(); break;
       case 'J':
-        if (parameter(0, 0) == 0) erase(d.row, d.column, screenBottom(), ScreenColumns);
+        if (parameter(0, 0) == 0) erase(d.row, d.column, screenBottom(), picture.columns);
         else if (parameter(0, 0) == 1) erase(top, 1, d.row, d.column);
-        else if (parameter(0, 0) == 2) erase(top, 1, screenBottom(), ScreenColumns), d.row = top, d.column = 1;
+        else if (parameter(0, 0) == 2) erase(top, 1, screenBottom(), picture.columns), d.row = top, d.column = 1;
         break;
       case 'K':
-        if (parameter(0, 0) == 0) erase(d.row, d.column, d.row, ScreenColumns);
+        if (parameter(0, 0) == 0) erase(d.row, d.column, d.row, picture.columns);
         else if (parameter(0, 0) == 1) erase(d.row, 1, d.row, d.column);
-        else if (parameter(0, 0) == 2) erase(d.row, 1, d.row, ScreenColumns);
+        else if (parameter(0, 0) == 2) erase(d.row, 1, d.row, picture.columns);
         break;
       default:
         break;
@@ -223,7 +225,7 @@ struct BbsTerminal {
       case CarriageReturn: d.column = 1; break;
       case LineFeed: lineFeed(); break;
       case Backspace: d.column = std::max(1, d.column - 1); break;
-      case Tab: d.column = std::min(ScreenColumns, (d.column - 1) / 8 * 8 + 9); break;
+      case Tab: d.column = std::min(picture.columns, (d.column - 1) / 8 * 8 + 9); break;
       case Escape: d.lexing = ArtDrawing::Lexing::Escape; break;
       default: put(byte);
     }
@@ -292,7 +294,7 @@ struct BbsTerminal {
 }  // namespace
 
 Cell ArtPicture::at(int row, int column) const {
-  const std::size_t index = Index(row, column);
+  const std::size_t index = Index(row, column, columns);
   const ArtCell cell = cells[index];
   Cell shown{cell.character, static_cast<std::uint8_t>(cell.colours & 0x0F), false,
              static_cast<std::uint8_t>(cell.colours >> 4)};
@@ -333,8 +335,9 @@ void SettleArt(ArtDrawing& drawing) {
     if (row != NoRow) t.fill(row);
 }
 
-ArtPicture DrawAnsiArt(std::string_view bytes) {
+ArtPicture DrawAnsiArt(std::string_view bytes, int columns) {
   ArtDrawing drawing;
+  drawing.picture.columns = columns;
   DrawArtPiece(drawing, bytes);
   SettleArt(drawing);
   return std::move(drawing.picture);
@@ -357,7 +360,8 @@ Screen ArtWindow(const ArtPicture& picture, int top) {
   for (int row = 1; row <= ScreenRows; ++row) {
     const int source = top + row - 1;
     if (source < 1 || source > picture.rows) continue;
-    for (int column = 1; column <= ScreenColumns; ++column) screen.at(row, column) = picture.at(source, column);
+    for (int column = 1; column <= std::min(ScreenColumns, picture.columns); ++column)
+      screen.at(row, column) = picture.at(source, column);
   }
   return screen;
 }

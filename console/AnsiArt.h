@@ -28,13 +28,14 @@ struct ArtCell {
 // `blink` is never set.  A 24-bit colour (PabloDraw's CSI t) is kept beside
 // the nearest of the 16, which every cell holds.
 struct ArtPicture {
-  std::vector<ArtCell> cells;  // `rows` rows of ScreenColumns cells, row 1 first
+  std::vector<ArtCell> cells;  // `rows` rows of `columns` cells, row 1 first
   // Empty while the art sets no 24-bit colour; then two to a cell, the
   // foreground's and the background's, each 0 or TrueColourBit | 0xRRGGBB.
   std::vector<std::uint32_t> trueColours;
   int rows = 0;             // the rows written (a cell drawn or erased in colour)
   int screenTop = 1;        // the row at the top of the terminal's screen when the file ended
   bool cut = false;         // the art went on below MaxArtRows, which is not drawn
+  int columns = ScreenColumns;  // the terminal's width, set before the first byte is drawn
   Cell at(int row, int column) const;
 };
 
@@ -61,7 +62,9 @@ int NearestVgaColour(std::uint32_t rgb);
 // CSI 1;R;G;B t (the foreground), as ansilove reads them: a missing
 // component or one above 255 is 0, and the colour holds until SGR sets that
 // colour again.  Every other sequence is read whole and ignored.
-ArtPicture DrawAnsiArt(std::string_view bytes);
+// `columns` is the width of the terminal (a 132-column menu is drawn on a
+// 132-column one); its rows still number 25.
+ArtPicture DrawAnsiArt(std::string_view bytes, int columns = ScreenColumns);
 
 // The same, a piece of the file at a time, for a file that is shown while
 // it is read: an escape sequence may be cut between two pieces.  Each piece

@@ -159,7 +159,7 @@ int ViewArtFile(ArtDrawing& drawing, int& top, Terminal& terminal, Keyboard& key
   }
 }
 
-int ShowArtFile(Wait& wait, const std::string& path) {
+int ShowArtFile(Wait& wait, const std::string& path, std::optional<Board> codes) {
   // "-" is a file of that name here: standard input is the terminal.  A FIFO
   // without a writer is waited for, as cat waits; a stop ends the wait.
   FilePieces file;
@@ -185,7 +185,7 @@ int ShowArtFile(Wait& wait, const std::string& path) {
     // The first piece was read before the terminal was taken; the rest are
     // read while the art is in view.
     bool firstTaken = false;
-    const ArtPieces pieces = [&](std::string& piece) {
+    const ArtPieces filePieces = [&](std::string& piece) {
       if (!firstTaken) {
         firstTaken = true;
         piece.swap(first);
@@ -197,6 +197,27 @@ int ShowArtFile(Wait& wait, const std::string& path) {
       piece.resize(static_cast<std::size_t>(got));
       return 0;
     };
+    // With a board's codes each piece is drawn as the board sends it: a code
+    // never spans a line end, so a piece is translated up to its last one
+    // and the rest waits for the next (or the end of the file).
+    std::string held;
+    const ArtPieces codedPieces = [&](std::string& piece) {
+      for (;;) {
+        std::string next;
+        if (const int failed = filePieces(next); failed != 0) return failed;
+        held += next;
+        std::size_t cut = held.size();
+        if (!next.empty()) {
+          const std::size_t lineEnd = held.find_last_of('\n');
+          if (lineEnd != std::string::npos) cut = lineEnd + 1;
+          else if (held.size() < PieceSize) cut = 0;
+        }
+        piece = BoardColoursAsAnsi(*codes, std::string_view(held).substr(0, cut));
+        held.erase(0, cut);
+        if (!piece.empty() || next.empty()) return 0;
+      }
+    };
+    const ArtPieces& pieces = codes ? codedPieces : filePieces;
     PosixTerminal terminal(wait, 0, 1);
     int status = SavedStatus;
     int top = 1;

@@ -3,12 +3,14 @@
 // to move through art taller than the screen.  No menu is built.
 #pragma once
 
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "console/AnsiArt.h"
 #include "console/Platform.h"
+#include "menufile/BoardCodes.h"
 #include "platform/Wait.h"
 
 namespace lf {
@@ -48,6 +50,8 @@ int ViewArtFile(ArtDrawing& drawing, int& top, Terminal& terminal, Keyboard& key
 // rest is read, and gives the terminal back as it was, the screen last shown
 // left on it.  0 when a key or Ctrl-C ended it, else the status of the stop;
 // art cut at MaxArtRows is told in one line on standard error at the end.
-int ShowArtFile(Wait& wait, const std::string& path);
+// Where `codes` names a board (--board NAME --codes), its colour codes in the
+// file are drawn as the colours they set, as the board shows the file.
+int ShowArtFile(Wait& wait, const std::string& path, std::optional<Board> codes = std::nullopt);
 
 }  // namespace lf

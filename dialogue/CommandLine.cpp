@@ -118,6 +118,11 @@ std::string TakeBoard(CommandLine& line, const char* argument) {
   return "";
 }
 
+std::string TakeCodes(CommandLine& line, const char*) {
+  line.fit.options.colourCodes = true;
+  return "";
+}
+
 // The look's options, each through its parser of menufile/MenuLook.h.  The
 // heading is cut to the border of the width once every option is in, and a
 // contrast below 4.5:1 warned of then when colours were chosen.
@@ -150,6 +155,10 @@ constexpr unsigned InDialogue = ModeBit(RunMode::Dialogue);
 constexpr unsigned InLabels = ModeBit(RunMode::Labels);
 constexpr unsigned InMenu = ModeBit(RunMode::Menu);
 constexpr unsigned InRead = ModeBit(RunMode::Read);
+constexpr unsigned InShow = ModeBit(RunMode::Show);
+// --read and --show take --board beside --codes alone: how the board reads
+// the file's colour codes.
+constexpr unsigned ReadingModes = InRead | InShow;
 constexpr RunMode NoMode = RunMode::Wrong;  // the mode column of a row that chooses none
 
 // clang-format off
@@ -178,6 +187,7 @@ constexpr OptionRow OptionTable[] = {
   { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
   { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
   { "plain",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<5>,  "the menu for screen readers, a line 'K) Label' each, ASCII", nullptr },
+  { "native",     0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<NativeOutputRow()>, "the whole menu in the board's own colour codes (--board)", nullptr },
   { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
                                                                                                                      "Board options, for the dialogue, --labels and --menu:" },
   { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
@@ -186,11 +196,22 @@ constexpr OptionRow OptionTable[] = {
   { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
   { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
   { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
+  { "codes",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead | InShow, TakeCodes, "NAME's colour codes in a label are colours: they count no\n"
+                                                                                                                     "columns, and the previews, --read and --show read them", nullptr },
   { "keys",       0,   "auto|LIST", OptionKind::Look,     NoMode,           Implies::None,  InLabels | InDialogue | InRead, TakeKeys, "each selection's key before its label, [M] Message Areas;\n"
                                                                                                                      "auto: 1, 2, ...; LIST: one per selection, comma-separated",
                                                                                                                      "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma or\n"
                                                                                                                      "icyboard; mystic and wwiv imply --lowercase.  WWIV shows the SAUCE record as a\n"
                                                                                                                      "last line.\n"
+                                                                                                                     "Colour codes, one example each (see the manual, COLOUR CODES):\n"
+                                                                                                                     "  --board synchronet --codes --native main.msg   with ^AH^ARFiles (^A: byte 1)\n"
+                                                                                                                     "  --board mystic --codes --native main.asc       with |12Files\n"
+                                                                                                                     "  --board renegade --codes --native main.asc     with |12Files\n"
+                                                                                                                     "  --board enigma --codes --native main.asc       with |12Files\n"
+                                                                                                                     "  --board wwiv --codes --native main.msg         with |12Files\n"
+                                                                                                                     "  --board pcboard --codes --native main.pcb      with @X0CFiles\n"
+                                                                                                                     "  --board icyboard --codes --native main.pcb     with @X0CFiles\n"
+                                                                                                                     "  --board wildcat --codes --native main.bbs      with @0C@Files\n"
                                                                                                                      "The look (LOOK), for the dialogue, --labels and --menu (whose items give the\n"
                                                                                                                      "keys); --read reads it from the file:" },
   { "heading",    0,   "TEXT",      OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeHeading, "centred in the top border, up to 60 characters", nullptr },
@@ -262,8 +283,8 @@ constexpr const char* UsageHead =
     "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
     "                    [BOARD OPTIONS] [LOOK]\n"
-    "       lanternforge --read MENUFILE [LOOK]\n"
-    "       lanternforge --show FILE\n"
+    "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
+    "       lanternforge --show FILE [--board NAME --codes]\n"
     "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
@@ -385,17 +406,28 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
   for (const auto& [row, argument] : line.given)
-    if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0) misplaced = row;
+    if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0 &&
+        !(row->handler == TakeBoard && line.fit.options.colourCodes && (ModeBit(line.mode) & ReadingModes) != 0))
+      misplaced = row;
   if (misplaced != nullptr)
-    return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith));
+    return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith) +
+                 (misplaced->handler == TakeBoard ? ", or with --codes and --read or --show" : ""));
   if (line.mode == RunMode::Read && !line.descriptionOut.empty() && line.descriptionOut.size() < MinimumNameLength)
     return Wrong("--menu-out '" + line.descriptionOut + "': a file name has at least " +
                  std::to_string(MinimumNameLength) + " characters");
-  if (const std::string refusal = FinishOptions(line); !refusal.empty()) return Wrong(refusal);
+  // A menu description's run finishes them once its own keys are in: the
+  // board of --native may come from there.
+  if (line.mode != RunMode::Menu)
+    if (const std::string refusal = FinishOptions(line); !refusal.empty()) return Wrong(refusal);
   return line;
 }
 
 std::string FinishOptions(CommandLine& line) {
+  // --codes and --native need the board whose codes they are.
+  if (line.fit.options.colourCodes && !line.fit.board) return "--codes needs --board NAME, the board whose codes they are";
+  if (!line.outputNames[NativeOutputRow()].empty() && !line.fit.board)
+    return "--native needs --board NAME, the board whose codes it is written in";
+  line.fit.options.board = line.fit.board;
   // The heading is cut to the border of the width given, wherever --width
   // stood; a contrast below 4.5:1 is warned of whenever colours are chosen.
   if (const std::string cut = CutHeadingToRoom(line.fit.options.look); !cut.empty()) line.fit.warnings.push_back(cut);

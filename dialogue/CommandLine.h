@@ -112,8 +112,10 @@ std::string FinishOptions(CommandLine& line);
 // trailing blanks: SavedStatus, or FailedStatus after one line on standard error.
 // `sauce`, when given, takes the file's SAUCE record's text fields, if it has
 // one; `contents`, when given, what the reader recognised (type, look, count).
+// `codes` as PrintMenuLabels takes it.
 int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
-                   std::optional<SauceFields>* sauce = nullptr, MenuContents* contents = nullptr);
+                   std::optional<SauceFields>* sauce = nullptr, MenuContents* contents = nullptr,
+                   std::optional<Board> codes = std::nullopt);
 
 // Builds the menu from the menu description line.descriptionFile
 // (dialogue/DescriptionRun.cpp): the files as --labels writes them, the board's
@@ -146,7 +148,8 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line);
 // Prints the labels of a menu file that Lanternforge wrote, one a line, in
 // UTF-8 when the locale says UTF-8, else as code page 437 bytes.  Returns 0,
 // or 1 after one line on standard error when the file cannot be read, is no
-// such menu, or standard output cannot be written.
-int PrintMenuLabels(Wait& wait, const std::string& menuFile);
+// such menu, or standard output cannot be written.  Where the labels carry
+// the colour codes of `codes` (--board NAME --codes), they are read with them.
+int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes = std::nullopt);
 
 }  // namespace lf

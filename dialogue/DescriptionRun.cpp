@@ -221,8 +221,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // One [[item]] table.
-std::string ReadItemTable(const toml::table& table, int number, std::vector<ReadItem>& items,
-                          std::vector<std::string>& notes) {
+std::string ReadItemTable(const toml::table& table, int number, std::vector<ReadItem>& items) {
   ReadItem read;
   read.at = WhereOf(table.source());
   std::vector<KeyValue> values;
@@ -255,9 +254,6 @@ std::string ReadItemTable(const toml::table& table, int number, std::vector<Read
                                 " is not in code page 437");
   }
   read.labelBytes = text.labels.empty() ? "" : text.labels.front();
-  if (read.labelBytes.size() > static_cast<std::size_t>(LabelWidth))
-    notes.push_back(At(read.labelAt, which + "'s label cut to its first " + std::to_string(LabelWidth) +
-                                         " characters"));
   items.push_back(std::move(read));
   return "";
 }
@@ -311,7 +307,7 @@ std::string ReadDescription(const toml::table& document, CommandLine& line, Desc
     if (number > LabelSlots)
       return At(WhereOf(node.source()), "item " + std::to_string(number) + ": a menu has at most " +
                                             std::to_string(LabelSlots) + " items");
-    if (std::string wrong = ReadItemTable(*node.as_table(), number, description.items, notes); !wrong.empty())
+    if (std::string wrong = ReadItemTable(*node.as_table(), number, description.items); !wrong.empty())
       return wrong;
   }
   // The keys are the --keys list: the screen shows the keys the definition
@@ -485,7 +481,8 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   std::vector<std::string> labels;
   std::optional<SauceFields> sauce;
   MenuContents contents;
-  if (const int status = ReadMenuLabels(wait, line.menuFile, labels, &sauce, &contents); status != SavedStatus)
+  const std::optional<Board> codes = ColourCodesOf(line.fit.options);
+  if (const int status = ReadMenuLabels(wait, line.menuFile, labels, &sauce, &contents, codes); status != SavedStatus)
     return status;
   std::string name = OwnName(line.menuFile);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
@@ -495,6 +492,9 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
   // A name that is not UTF-8 cannot stand in TOML: the description's own
   // file name gives the name then.
   if (IsValidUtf8(name)) text += "name = " + TomlString(name) + "\n";
+  // Labels read with a board's colour codes keep them, and are built again
+  // with them.
+  if (codes) text += "board = " + TomlString(BoardRowOf(*codes).name) + "\ncodes = true\n";
   const std::vector<std::string>& keys = contents.look.keys;
   if (keys.empty()) text += "keys = false  # the screen shows no keys; the items' keys are their numbers\n";
   text += LookKeysText(contents.look);
@@ -590,6 +590,17 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
     }
 
   const int count = static_cast<int>(description.items.size());
+  // A label is cut to 20 characters, the visible ones where it carries the
+  // board's colour codes (--codes).
+  const std::optional<Board> codes = ColourCodesOf(line.fit.options);
+  for (int k = 0; k < count; ++k) {
+    const ReadItem& item = description.items[static_cast<std::size_t>(k)];
+    const std::size_t width =
+        codes ? static_cast<std::size_t>(VisibleWidth(item.labelBytes, *codes)) : item.labelBytes.size();
+    if (width > static_cast<std::size_t>(LabelWidth))
+      notes.push_back(At(item.labelAt, "item " + std::to_string(k + 1) + "'s label cut to its first " +
+                                           std::to_string(LabelWidth) + (codes ? " visible" : "") + " characters"));
+  }
   if (const std::string refusal = LookRefusal(line.fit.options.look, count); !refusal.empty())
     return SayError(refusal, BadLabelsStatus);
   LabelTable labels{};

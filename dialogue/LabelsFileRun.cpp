@@ -47,7 +47,8 @@ int WriteMenuFiles(Wait& wait, int menuType, int count, const LabelTable& labels
     SaveMenu(files, MenuOf(menuType, labels, line.fit.options, count), line.outputNames, save);
     if (line.fit.board) {
       const std::string source = SourceName(line.labelsFile);
-      TellShell(stderr, BoardCodeLines(*line.fit.board, menuType, labels, source + ":", LocaleIsUtf8()));
+      TellShell(stderr, BoardCodeLines(*line.fit.board, menuType, labels, source + ":", LocaleIsUtf8(),
+                                       line.fit.options.colourCodes));
     }
     return SavedStatus;
   } catch (const Failure& failure) {
@@ -110,7 +111,9 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
   LabelTable labels{};
   for (int k = 1; k <= count; ++k) {
     std::string& label = text.labels[static_cast<std::size_t>(k - 1)];
-    if (label.size() > static_cast<std::size_t>(LabelWidth))
+    // Where the labels carry colour codes, the characters the board shows are counted.
+    const std::optional<Board> codes = ColourCodesOf(line.fit.options);
+    if ((codes ? VisibleWidth(label, *codes) : static_cast<int>(label.size())) > LabelWidth)
       SayError(source + ":" + std::to_string(k) + ": label cut to its first " + std::to_string(LabelWidth) +
                " characters");
     labels[static_cast<std::size_t>(k - 1)] = std::move(label);

@@ -127,7 +127,7 @@ int RunWithoutTerminal(lf::Wait& wait, const lf::CommandLine& line) {
     else if (!line.descriptionOut.empty())
       status = lf::WriteMenuDescription(wait, line);
     else
-      status = lf::PrintMenuLabels(wait, line.menuFile);
+      status = lf::PrintMenuLabels(wait, line.menuFile, lf::ColourCodesOf(line.fit.options));
     wait.lookAtStops();  // one that came after the last file was kept
     return status;
   } catch (const lf::Stop& stop) {
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   }
   if (line.mode == lf::RunMode::Show) {
     lf::Wait wait;
-    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile));
+    return SayStoppingSignal(lf::ShowArtFile(wait, line.artFile, lf::ColourCodesOf(line.fit.options)));
   }
   if (const std::string refusal = lf::ShortNameRefusal(line.outputNames); !refusal.empty())
     return lf::SayError(refusal, lf::UsageStatus);

@@ -54,15 +54,27 @@ std::string ShownOnTerminal(std::string label) {
 // its type: the labels given are those in use (LabelsInUse), which built
 // again give the same menu type and so the same files.
 int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
-                   std::optional<SauceFields>* sauce, MenuContents* contents) {
+                   std::optional<SauceFields>* sauce, MenuContents* contents, std::optional<Board> codes) {
   const std::string source = SourceName(menuFile);
   try {
     std::string bytes;
     const int error = ReadWholeFile(wait, menuFile, bytes, MostMenuFileBytes);
     if (error != 0 && error != EFBIG)
       return SayError("cannot read " + source + ": " + std::strerror(error), FailedStatus);
-    const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes) : std::nullopt;
-    if (!menu) return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
+    const std::optional<MenuContents> menu = error == 0 ? ReadMenuFile(bytes, codes) : std::nullopt;
+    if (!menu) {
+      // A menu written with a board's colour codes is told apart, so that
+      // the sysop knows how to read it: by the boards whose codes read it.
+      std::string boards;
+      for (std::size_t board = 0; error == 0 && !codes && board < BoardCount; ++board)
+        if (ReadMenuFile(bytes, static_cast<Board>(board)))
+          boards += (boards.empty() ? "" : ", ") + std::string(BoardRowOf(static_cast<Board>(board)).name);
+      if (!boards.empty())
+        return SayError(source + ": a menu written with --codes: read it with --board NAME --codes (NAME: " + boards +
+                            ")",
+                        FailedStatus);
+      return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
+    }
 
     if (sauce != nullptr) *sauce = SplitSauce(bytes).fields;
     labels.clear();
@@ -75,11 +87,12 @@ int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::str
   }
 }
 
-int PrintMenuLabels(Wait& wait, const std::string& menuFile) {
+int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes) {
   const std::string source = SourceName(menuFile);
   try {
     std::vector<std::string> labels;
-    if (const int status = ReadMenuLabels(wait, menuFile, labels); status != SavedStatus) return status;
+    if (const int status = ReadMenuLabels(wait, menuFile, labels, nullptr, nullptr, codes); status != SavedStatus)
+      return status;
 
     // To a file or a pipe every byte goes, so that the labels build the same
     // menu again.  In UTF-8 every byte is written as its glyph, which no

@@ -162,12 +162,18 @@ std::vector<std::string> FitWarnings(const BoardFit& fit) {
   return warnings;
 }
 
-std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8) {
-  const Menu menu = MenuOf(menuType, labels);
+std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8,
+                           bool colourCodes) {
+  OutputOptions options;
+  options.board = board;
+  options.colourCodes = colourCodes;
+  const Menu menu = MenuOf(menuType, labels, options);
   std::string lines;
   for (int k = 1; k <= LabelSlots; ++k)
-    for (const BoardCode& code : BoardCodesIn(board, CallerSafeLabel(menu.labels[static_cast<std::size_t>(k - 1)])))
-      lines += ErrorLine(BoardCodeWarning(std::string(where) + std::to_string(k), board, code, utf8));
+    for (const BoardCode& code :
+         BoardCodesIn(board, CallerSafeLabel(menu.labels[static_cast<std::size_t>(k - 1)]), colourCodes))
+      if (code.ansi.empty())
+        lines += ErrorLine(BoardCodeWarning(std::string(where) + std::to_string(k), board, code, utf8));
   return lines;
 }
 
@@ -193,7 +199,9 @@ void TellTheShell(int exitStatus, const RunState& state, const Console& console,
     }
     PrintOnStandardOutput(SavedLine(files, utf8));
     for (const std::string& warning : FitWarnings(state.fit)) SayError(warning);
-    if (state.fit.board) TellShell(stderr, BoardCodeLines(*state.fit.board, state.menuType, state.labels, "label ", utf8));
+    if (state.fit.board)
+      TellShell(stderr, BoardCodeLines(*state.fit.board, state.menuType, state.labels, "label ", utf8,
+                                       state.fit.options.colourCodes));
   } else if (exitStatus == ErrorTrapStatus && state.errorCode != 0) {
     TellShell(stderr, FailureLine(ReportOfFailure(state.errorCode, state.errorAddress, watched, state.names,
                                                   state.save, state.fit.options.nameCase), utf8));

@@ -85,7 +85,10 @@ std::vector<std::string> FitWarnings(const BoardFit& fit);
 // as its files hold the labels typed: "lanternforge: " `where` k ": Mystic
 // reads ...", label k named by `where` ("label " in the dialogue, "FILE:"
 // for --labels) and k, in the order of the labels.  Each ends in a line feed.
-std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8);
+// Where the labels carry the board's colour codes (`colourCodes`, --codes),
+// those are the sysop's colours and are not named; the others still are.
+std::string BoardCodeLines(Board board, int menuType, const LabelTable& labels, std::string_view where, bool utf8,
+                           bool colourCodes = false);
 
 // After the terminal is given back: the fresh line on standard output, then
 // for a saved run the saved line on standard output and after it, on

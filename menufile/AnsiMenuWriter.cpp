@@ -79,7 +79,8 @@ std::string AnsiMenuText(const Menu& menu) {
                      shape.ansiTail,
                      panelEnd,
                      Colour(labelColour, colour[KeyRole]),
-                     Colour(colour[KeyRole], labelColour)};
+                     Colour(colour[KeyRole], labelColour),
+                     LabelColourAgain(menu.options, PenColours{labelColour, colour[PanelRole]})};
   BoxBody(file, menu, rows);
   Line(file, TrailerLine);
   Line(file, EpilogueLine);

@@ -11,6 +11,9 @@ namespace lf {
 
 using namespace menubox;
 
+// Where the labels carry a board's colour codes, the board's normal colours
+// (light grey on black, in which it shows a file without codes) stand behind
+// each label: the file has no colour of its own to go back to.
 // A label row is the start, the blanks and slots, and the end: in the classic
 // box 7 + 20 + 17 + 20 + 7 = 71 interior columns, labels in columns 12-31
 // and 49-68.
@@ -26,7 +29,8 @@ std::string AsciiMenuText(const Menu& menu) {
                      shape.asciiTail,
                      side,
                      "",
-                     ""};
+                     "",
+                     LabelColourAgain(menu.options, PenColours{})};
   std::string file;
   file += LineEnd;  // two empty lines
   file += LineEnd;

@@ -2,8 +2,10 @@
 // gives them, and the line that tells the sysop of one.
 #include "menufile/BoardCodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "console/AnsiArt.h"
 #include "console/Cp437.h"
 #include "console/FileNameCase.h"
 
@@ -188,37 +190,100 @@ Action AtMacro(std::string_view code) {
 
 Action EnigmaMci(std::string_view) { return {"puts what it names, or a view, in its place", true}; }
 
+// ---- the colour a code sets, as the ANSI sequence that sets it ---------------------
+// Each gives the SGR sequence for a colour code, or "" for a code that sets no
+// colour.  Colours are numbered as the boards number them, the PC's order:
+// 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
+// 8-15 the bright ones; SGR numbers them in ANSI's order.
+
+constexpr int AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string Sgr(std::string_view parameters) { return "\x1B[" + std::string(parameters) + "m"; }
+std::string SgrForeground(int colour) { return std::to_string(30 + AnsiOfPc[colour & 7]); }
+std::string SgrBackground(int colour) { return std::to_string(40 + AnsiOfPc[colour & 7]); }
+
+// |00-|15 the foreground, bright from 08 on; |16-|23 the background;
+// `most` the last number the board takes, |24-|31 the background with blink
+// where it is 31.
+template <int most>
+std::string PipeAnsi(std::string_view code) {
+  if (!IsDigit(code[1]) || !IsDigit(code[2])) return "";
+  const int number = TwoDigits(code, 1);
+  if (number > most) return "";
+  if (number <= 15) return Sgr(std::string(number >= 8 ? "1;" : "22;") + SgrForeground(number));
+  if (number <= 23) return Sgr("25;" + SgrBackground(number - 16));
+  return Sgr("5;" + SgrBackground(number - 24));
+}
+
+// The whole attribute: background and foreground, 0-15 each, a background
+// of 8-15 blinking.
+std::string AttributeAnsi(int background, int foreground) {
+  return Sgr(std::string("0;") + (foreground >= 8 ? "1;" : "") + (background >= 8 ? "5;" : "") +
+             SgrForeground(foreground) + ";" + SgrBackground(background));
+}
+
+int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// @X and background, foreground; @X00 saves the colour and @XFF brings the
+// saved one back, which are no colours of their own.
+std::string PcboardAnsi(std::string_view code) {
+  const int attribute = 16 * HexValue(code[2]) + HexValue(code[3]);
+  if (attribute == 0x00 || attribute == 0xFF) return "";
+  return AttributeAnsi(attribute >> 4, attribute & 15);
+}
+
+std::string WildcatAnsi(std::string_view code) { return AttributeAnsi(HexValue(code[1]), HexValue(code[2])); }
+
+// ☺ and a letter or digit, upper or lower case alike: K R G Y B M C W the
+// foreground, 0-7 the background in ANSI's order, H high intensity (kept
+// until N), I blinking, N the normal colours.
+std::string SynchronetAnsi(std::string_view code) {
+  const char c = Capitals(code.substr(1, 1))[0];
+  if (const std::size_t colour = std::string_view("KRGYBMCW").find(c); colour != std::string_view::npos)
+    return Sgr(std::to_string(30 + colour));
+  if (c >= '0' && c <= '7') return Sgr(std::to_string(40 + (c - '0')));
+  if (c == 'H') return Sgr("1");
+  if (c == 'I') return Sgr("5");
+  if (c == 'N') return Sgr("0");
+  return "";
+}
+
+std::string NoColour(std::string_view) { return ""; }
+
 // ---- the table --------------------------------------------------------------------
 
 struct CodeRule {
   Board board;
   std::size_t (*length)(std::string_view at);
   Action (*action)(std::string_view code);
+  std::string (*ansi)(std::string_view code);  // the colour it sets, or ""
+  bool colourCodesOnly;                         // read only where the labels carry colour codes
 };
 
 // Tried in this order at each byte of a label; the first that matches takes
 // its bytes, and the next code is looked for behind them.
 // clang-format off
 constexpr CodeRule CodeRules[] = {
-  // board             the code, where it starts                             what it does                example
-  { Board::Synchronet, LeadThenByte<CtrlA>,                                  SynchronetAttribute  },  // ☺ and a byte
-  { Board::Synchronet, AtRunAt<IsSynchronetFirst, IsSynchronetInside>,       SynchronetAtCode     },  // @CODE@
-  { Board::Mystic,     LeadThenTwo<'|', IsLetterOrDigit, IsLetterOrDigit>,   MysticCode           },  // |07 |CL |UH
-  { Board::Renegade,   LeadThenTwo<'|', IsDigit, IsDigit>,                   PipeColour           },  // |07
-  { Board::Renegade,   LeadThenTwo<'%', IsLetter, IsRenegadeSecond>,         RenegadeMci          },  // %CL %un %F#
-  { Board::Wwiv,       LeadThenByte<CtrlC>,                                  UserColour           },  // ♥ and a byte
-  { Board::Wwiv,       LeadThenByte<CtrlP>,                                  UserColour           },  // ► and a byte
-  { Board::Wwiv,       TwoThenOne<'|', '#', IsDigit>,                        UserColour           },  // |#5
-  { Board::Wwiv,       TwoThenOne<'|', '@', IsWwivMacroName>,                SessionMacro         },  // |@N
-  { Board::Wwiv,       LeadThenTwo<'|', IsDigit, IsDigit>,                   PipeColour           },  // |07
-  { Board::Wwiv,       TwoThenOne<CtrlO, CtrlO, IsWwivMacroName>,            SessionMacro         },  // ☼☼N
-  { Board::Pcboard,    AtXHexHex,                                            HexColour            },  // @X0F
-  { Board::Pcboard,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },  // @CLS@ @USER@
-  { Board::Icyboard,   AtXHexHex,                                            HexColour            },  // PCBoard's codes
-  { Board::Icyboard,   AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },
-  { Board::Wildcat,    AtHexHexAt,                                           HexColour            },  // @0F@
-  { Board::Wildcat,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro              },  // @CLS@ @USER@
-  { Board::Enigma,     PercentCapitalsDigits,                                EnigmaMci            },  // %UN %VM1
+  // board             the code, where it starts                             what it does          its colour                only with codes   example
+  { Board::Synchronet, LeadThenByte<CtrlA>,                                  SynchronetAttribute,  SynchronetAnsi,           false },  // ☺ and a byte
+  { Board::Synchronet, AtRunAt<IsSynchronetFirst, IsSynchronetInside>,       SynchronetAtCode,     NoColour,                 false },  // @CODE@
+  { Board::Mystic,     LeadThenTwo<'|', IsLetterOrDigit, IsLetterOrDigit>,   MysticCode,           PipeAnsi<23>,             false },  // |07 |CL |UH
+  { Board::Renegade,   LeadThenTwo<'|', IsDigit, IsDigit>,                   PipeColour,           PipeAnsi<31>,             false },  // |07
+  { Board::Renegade,   LeadThenTwo<'%', IsLetter, IsRenegadeSecond>,         RenegadeMci,          NoColour,                 false },  // %CL %un %F#
+  { Board::Wwiv,       LeadThenByte<CtrlC>,                                  UserColour,           NoColour,                 false },  // ♥ and a byte
+  { Board::Wwiv,       LeadThenByte<CtrlP>,                                  UserColour,           NoColour,                 false },  // ► and a byte
+  { Board::Wwiv,       TwoThenOne<'|', '#', IsDigit>,                        UserColour,           NoColour,                 false },  // |#5
+  { Board::Wwiv,       TwoThenOne<'|', '@', IsWwivMacroName>,                SessionMacro,         NoColour,                 false },  // |@N
+  { Board::Wwiv,       LeadThenTwo<'|', IsDigit, IsDigit>,                   PipeColour,           PipeAnsi<23>,             false },  // |07
+  { Board::Wwiv,       TwoThenOne<CtrlO, CtrlO, IsWwivMacroName>,            SessionMacro,         NoColour,                 false },  // ☼☼N
+  { Board::Pcboard,    AtXHexHex,                                            HexColour,            PcboardAnsi,              false },  // @X0F
+  { Board::Pcboard,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },  // @CLS@ @USER@
+  { Board::Icyboard,   AtXHexHex,                                            HexColour,            PcboardAnsi,              false },  // PCBoard's codes
+  { Board::Icyboard,   AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },
+  { Board::Wildcat,    AtHexHexAt,                                           HexColour,            WildcatAnsi,              false },  // @0F@
+  { Board::Wildcat,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },  // @CLS@ @USER@
+  { Board::Enigma,     PercentCapitalsDigits,                                EnigmaMci,            NoColour,                 false },  // %UN %VM1
+  { Board::Enigma,     LeadThenTwo<'|', IsDigit, IsDigit>,                   PipeColour,           PipeAnsi<31>,             true  },  // |07
 };
 // clang-format on
 
@@ -258,30 +323,141 @@ std::string BoardNames() {
   return names;
 }
 
+namespace {
+
+// The first rule of `board` that reads a code at the start of `at`, and the
+// code's length; colour codes only the boards read where the labels carry
+// them count when `colourCodes`.
+const CodeRule* RuleAt(Board board, std::string_view at, bool colourCodes, std::size_t& length) {
+  for (const CodeRule& rule : CodeRules)
+    if (rule.board == board && (colourCodes || !rule.colourCodesOnly) && (length = rule.length(at)) != 0)
+      return &rule;
+  length = 0;
+  return nullptr;
+}
+
+}  // namespace
+
 // The label is read with one blank behind it, the blank that stands after
 // every label in both files, so a code that takes "the byte after it" is seen
 // at the label's last byte too.
-std::vector<BoardCode> BoardCodesIn(Board board, std::string_view label) {
+std::vector<BoardCode> BoardCodesIn(Board board, std::string_view label, bool colourCodes) {
   const std::string text = std::string(label) + ' ';
   std::vector<BoardCode> codes;
   for (std::size_t at = 0; at < label.size();) {
     std::size_t length = 0;
-    const CodeRule* rule = nullptr;
-    for (const CodeRule& candidate : CodeRules)
-      if (candidate.board == board && (length = candidate.length(std::string_view(text).substr(at))) != 0) {
-        rule = &candidate;
-        break;
-      }
+    const CodeRule* rule = RuleAt(board, std::string_view(text).substr(at), colourCodes, length);
     if (rule == nullptr) {
       ++at;
       continue;
     }
     const std::string code = text.substr(at, length);
     const Action action = rule->action(code);
-    codes.push_back({at, code, action.does, action.putsText});
+    codes.push_back({at, code, action.does, action.putsText, colourCodes ? rule->ansi(code) : std::string()});
     at += length;
   }
   return codes;
+}
+
+CodePiece CodeAt(Board board, std::string_view at) {
+  std::size_t length = 0;
+  const CodeRule* rule = RuleAt(board, at, true, length);
+  if (rule == nullptr) return {};
+  return {length, !rule->ansi(at.substr(0, length)).empty()};
+}
+
+// Escape sequences are passed over whole, so that nothing inside one is read
+// as a code; from the end of text on (a SAUCE record) every byte stays.
+std::string BoardColoursAsAnsi(Board board, std::string_view text) {
+  std::string ansi;
+  ansi.reserve(text.size() * 2);
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == EndOfFileByte) {
+      ansi += text.substr(at);
+      break;
+    }
+    if (text[at] == '\x1B') {
+      const std::size_t length = std::max<std::size_t>(1, EscapeSequenceLength(text, at));
+      ansi += text.substr(at, length);
+      at += length;
+      continue;
+    }
+    std::size_t length = 0;
+    const CodeRule* rule = RuleAt(board, text.substr(at), true, length);
+    if (rule == nullptr) {
+      ansi += text[at++];
+      continue;
+    }
+    const std::string_view code = text.substr(at, length);
+    const std::string colour = rule->ansi(code);
+    ansi += colour.empty() ? std::string(code) : colour;
+    at += length;
+  }
+  return ansi;
+}
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+std::string TwoDigitText(int number) { return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)}; }
+
+// The pipe codes: the foreground when it changes, then the background, 8-15
+// as |24-|31 where the board has them.
+std::string PipeChange(const std::optional<PenColours>& from, PenColours to, bool blinkBackgrounds) {
+  std::string code;
+  if (!from || from->foreground != to.foreground) code += "|" + TwoDigitText(to.foreground);
+  const int background = blinkBackgrounds ? to.background : to.background & 7;
+  if (!from || from->background != to.background) code += "|" + TwoDigitText(16 + background);
+  return code;
+}
+
+// Ctrl-A codes change one part of the colour at a time; only N takes high
+// intensity and blinking away, and it sets light grey on black.
+std::string SynchronetChange(std::optional<PenColours> from, PenColours to) {
+  std::string code;
+  if (!from || (from->foreground >= 8 && to.foreground < 8) || (from->background >= 8 && to.background < 8)) {
+    code += "\x01N";
+    from = PenColours{7, 0};
+  }
+  if (to.foreground >= 8 && from->foreground < 8) code += "\x01H";
+  if ((to.foreground & 7) != (from->foreground & 7)) code += std::string("\x01") + "KBGCRMYW"[to.foreground & 7];
+  if ((to.background & 7) != (from->background & 7))
+    code += std::string("\x01") + static_cast<char>('0' + AnsiOfPc[to.background & 7]);
+  if (to.background >= 8 && from->background < 8) code += "\x01I";
+  return code;
+}
+
+// @X00 and @XFF are no colours on PCBoard (nor on Icy Board, which saves
+// and restores the colour with them): a cell that would need one is
+// drawn as light grey on its background, and holds a blank (AttributeCode).
+std::string HexChange(const std::optional<PenColours>& from, PenColours to, bool wildcat) {
+  if (from && *from == to) return "";
+  const std::string digits = {HexDigits[to.background], HexDigits[to.foreground]};
+  return wildcat ? "@" + digits + "@" : "@X" + digits;
+}
+
+}  // namespace
+
+PenColours DrawnColours(Board board, PenColours colours, bool& blankOnly) {
+  const int attribute = 16 * colours.background + colours.foreground;
+  blankOnly = (board == Board::Pcboard || board == Board::Icyboard) && (attribute == 0x00 || attribute == 0xFF);
+  if (blankOnly) colours.foreground = 7;
+  return colours;
+}
+
+std::string BoardColourChange(Board board, const std::optional<PenColours>& from, PenColours to) {
+  switch (board) {
+    case Board::Synchronet: return SynchronetChange(from, to);
+    case Board::Pcboard:
+    case Board::Icyboard: return HexChange(from, to, false);
+    case Board::Wildcat: return HexChange(from, to, true);
+    case Board::Mystic:
+    case Board::Wwiv: return PipeChange(from, to, false);
+    case Board::Renegade:
+    case Board::Enigma: return PipeChange(from, to, true);
+  }
+  return "";
 }
 
 namespace {

@@ -77,8 +77,8 @@ void AppendGlyph(std::string& page, std::uint8_t character) {
 
 }  // namespace
 
-std::string HtmlPage(std::string_view ansi, std::string_view title) {
-  const ArtPicture picture = DrawAnsiArt(ansi);
+std::string HtmlPage(std::string_view ansi, std::string_view title, int columns) {
+  const ArtPicture picture = DrawAnsiArt(ansi, columns);
   std::string page(PageHead);
   page += "<title>";
   if (title.empty()) title = "Menu";
@@ -92,7 +92,7 @@ std::string HtmlPage(std::string_view ansi, std::string_view title) {
   }
   page += PageBody;
   for (int row = 1; row <= picture.rows; ++row) {
-    int last = ScreenColumns;  // blanks on black at the end of a row are left to the page's black
+    int last = picture.columns;  // blanks on black at the end of a row are left to the page's black
     while (last >= 1 && ShowsBackgroundOnly(picture.at(row, last))) --last;
     for (int column = 1; column <= last;) {
       const Cell first = picture.at(row, column);
@@ -120,7 +120,7 @@ std::string HtmlPage(std::string_view ansi, std::string_view title) {
 std::string HtmlMenuPage(const Menu& menu) {
   std::string_view title = menu.options.sauce ? std::string_view(menu.options.sauce->title) : std::string_view();
   while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  return HtmlPage(AnsiMenuText(menu), title);
+  return HtmlPage(ShownAnsiMenuText(menu), title, ShapeOf(menu.options.look).width);
 }
 
 }  // namespace lf

@@ -68,9 +68,10 @@ void BoxBody(std::string& file, const Menu& menu, const BoxRows& rows) {
       const auto slot = static_cast<std::size_t>(row * shape.columns + column);
       BlanksWithKey(file, menu, slot, column == 0 ? rows.lead : rows.gap, rows);
       // A last row wider than the type's selections ends in blanks.
-      if (static_cast<int>(slot) < MenuTypeRow(menu.menuType).maxCount)
+      if (static_cast<int>(slot) < MenuTypeRow(menu.menuType).maxCount) {
         AppendLabel(file, menu, slot);
-      else
+        file += rows.labelAgain;
+      } else
         file += Blanks(LabelWidth);
     }
     file += Blanks(rows.tail);

@@ -37,6 +37,7 @@ struct BoxRows {
   std::string rowEnd;
   std::string keyStart;
   std::string keyEnd;
+  std::string labelAgain = {};  // behind each label: its colour again (LabelColourAgain), or ""
 };
 
 // Appends `text` and a line end to `file`.

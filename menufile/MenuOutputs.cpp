@@ -7,7 +7,7 @@
 namespace lf {
 
 Menu MenuOf(int menuType, LabelTable labels, OutputOptions options, int count) {
-  NormaliseLabels(labels);
+  NormaliseLabels(labels, ColourCodesOf(options));
   if (count == 0) count = LabelsInUse(menuType, labels);
   if (options.look.autoKeys) {
     options.look.keys.clear();
@@ -15,6 +15,22 @@ Menu MenuOf(int menuType, LabelTable labels, OutputOptions options, int count) {
     options.look.autoKeys = false;
   }
   return Menu{menuType, std::move(labels), std::move(options), count};
+}
+
+std::optional<Board> ColourCodesOf(const OutputOptions& options) {
+  return options.colourCodes ? options.board : std::nullopt;
+}
+
+// The colours are set whole, from colours not known: the board follows its
+// own codes, not the ANSI sequences of the file, so it is told them all.
+std::string LabelColourAgain(const OutputOptions& options, PenColours label) {
+  const std::optional<Board> board = ColourCodesOf(options);
+  return board ? BoardColourChange(*board, std::nullopt, label) : std::string();
+}
+
+std::string ShownAnsiMenuText(const Menu& menu) {
+  const std::optional<Board> board = ColourCodesOf(menu.options);
+  return board ? BoardColoursAsAnsi(*board, AnsiMenuText(menu)) : AnsiMenuText(menu);
 }
 
 OutputNames DefaultOutputNames() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/TextFile.h"
+#include "menufile/BoardCodes.h"
 #include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 #include "menufile/Sauce.h"
@@ -27,6 +28,8 @@ struct OutputOptions {
   std::optional<SauceFields> sauce;
   NameCase nameCase = NameCase::Capitals;
   MenuLook look;
+  std::optional<Board> board = std::nullopt;  // the board the menu goes on (--board): the native file's codes
+  bool colourCodes = false;    // the labels carry the board's colour codes as the sysop's colours (--codes)
 };
 
 // A menu as the writers take it: the menu type (1-6), the labels with every
@@ -39,9 +42,24 @@ struct Menu {
   int count = 0;
 };
 
-// The menu of `menuType` with `labels` as typed, normalised, of `count`
+// The menu of `menuType` with `labels` as typed, normalised (to LabelWidth
+// visible characters where the labels carry colour codes), of `count`
 // selections (0: LabelsInUse), its automatic keys made.
 Menu MenuOf(int menuType, LabelTable labels, OutputOptions options = {}, int count = 0);
+
+// The board whose colour codes the labels of `options` carry, if any.
+std::optional<Board> ColourCodesOf(const OutputOptions& options);
+
+// What a writer puts behind each label where the labels carry colour codes:
+// the board's codes for the colours the label is shown in (the PC's
+// numbers, PenColours), so that a label's own colour never runs into what
+// follows it; else "".
+std::string LabelColourAgain(const OutputOptions& options, PenColours label);
+
+// The ANSI menu as the board sends it to a caller: its colour codes, where
+// the labels carry them, as the ANSI sequences of their colours.  The
+// previews (UTF-8, PNG, HTML) and the native file are made from it.
+std::string ShownAnsiMenuText(const Menu& menu);
 
 // The writers: the bytes of one file, line ends included.  Each slot's bytes
 // stand in place, those a caller's terminal acts on as blanks
@@ -57,6 +75,9 @@ std::string PlainText(std::string_view cp437);
 std::string Utf8MenuText(const Menu& menu);
 std::string PngMenuPicture(const Menu& menu);
 std::string HtmlMenuPage(const Menu& menu);
+// The ANSI menu as the caller sees it, written in the board's own colour
+// codes (menufile/NativeMenuWriter.cpp); the ANSI menu where no board is named.
+std::string NativeMenuText(const Menu& menu);
 
 // A name a file is saved under has at least this many characters, as the
 // file-name screen takes them and --labels checks them.
@@ -84,10 +105,18 @@ inline constexpr std::array MenuOutputTable{
   MenuOutput{ "PNG picture", "PNG",   "menu.png",  "png",   4,   false, false,   PngMenuPicture },
   MenuOutput{ "HTML page",   "HTML",  "menu.html", "html",  6,   false, false,   HtmlMenuPage },
   MenuOutput{ "plain menu",  "plain", "menu.txt",  "plain", 7,   false, false,   PlainMenuText },
+  MenuOutput{ "native menu", "native", "menu.msg", "native", 8,  false, false,   NativeMenuText },
 };
 // clang-format on
 
 inline constexpr std::size_t OutputCount = MenuOutputTable.size();
+
+// The row of the native file, which needs a board's codes (--board).
+constexpr std::size_t NativeOutputRow() {
+  for (std::size_t row = 0; row < OutputCount; ++row)
+    if (MenuOutputTable[row].writer == NativeMenuText) return row;
+  return OutputCount;
+}
 
 // Each output has a file number of its own, and none is the error log's: a
 // file a failed save left open must not keep the error trap from its log.

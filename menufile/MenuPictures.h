@@ -44,7 +44,8 @@ const char* PictureLibraryPackage();
 // of the rows the file leaves, each cell its glyph, HTML-escaped, in the VGA
 // palette, by CSS classes; the font named as "Px IBM VGA8", then monospace;
 // no script, nothing fetched.  `title` (code page 437, as a SAUCE title) is
-// the page's title; an empty one is "Menu".
-std::string HtmlPage(std::string_view ansi, std::string_view title);
+// the page's title; an empty one is "Menu".  The screen is `columns` wide
+// (a menu's page: the menu's width).
+std::string HtmlPage(std::string_view ansi, std::string_view title, int columns = ScreenColumns);
 
 }  // namespace lf

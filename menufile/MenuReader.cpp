@@ -7,7 +7,10 @@
 // written again: only a file that comes back byte for byte is read.  The
 // reader can therefore never drift from the formats: whatever the writers
 // write, it reads.  A classic file that is not so is matched against the
-// writers' classic files with its label bytes taken as they stand.
+// writers' classic files with its label bytes taken as they stand.  Where
+// the labels carry a board's colour codes, the codes are drawn as the board
+// draws them, in no column, and a label is its bytes from the blank before
+// it to its last glyph, the codes among them included.
 #include "menufile/MenuReader.h"
 
 #include <algorithm>
@@ -25,6 +28,7 @@ struct Cell {
   char glyph = ' ';
   int foreground = 7;  // 0-15, bold as the bright colours
   int background = 0;
+  std::size_t at = std::string_view::npos;  // the glyph's byte in the file; npos for a cell not drawn
 };
 using Lines = std::vector<std::vector<Cell>>;
 
@@ -45,8 +49,9 @@ std::vector<int> Parameters(std::string_view sequence) {
 
 // The lines of `bytes` (each ended by CR LF; nullopt for a file that is not
 // so) as cells, drawn with the sequences the writers use: SGR 0, 1, 22,
-// 30-37, 39, 40-47, and the cursor forward and back.
-std::optional<Lines> DrawLines(std::string_view bytes) {
+// 30-37, 39, 40-47, and the cursor forward and back; the colour codes of
+// `codes` take no column.
+std::optional<Lines> DrawLines(std::string_view bytes, std::optional<Board> codes) {
   Lines lines(1);
   std::size_t column = 0;
   int foreground = 7, background = 0;
@@ -80,10 +85,23 @@ std::optional<Lines> DrawLines(std::string_view bytes) {
       at = end + 1;
       continue;
     }
+    // A code the board puts text for is shown as typed, each byte a glyph,
+    // and nothing inside it starts a code.
+    std::size_t length = 1;
+    if (codes) {
+      const CodePiece piece = CodeAt(*codes, bytes.substr(at));
+      if (piece.colour) {
+        at += piece.length;
+        continue;
+      }
+      length = std::max<std::size_t>(length, piece.length);
+    }
     std::vector<Cell>& line = lines.back();
-    if (line.size() <= column) line.resize(column + 1);
-    line[column++] = Cell{c, foreground + (bold ? 8 : 0), background};
-    ++at;
+    for (const std::size_t end = at + length; at < end; ++at) {
+      if (bytes[at] == '\r' || bytes[at] == '\x1B') break;
+      if (line.size() <= column) line.resize(column + 1);
+      line[column++] = Cell{bytes[at], foreground + (bold ? 8 : 0), background, at};
+    }
   }
   if (!lines.back().empty() || lines.size() < 2) return std::nullopt;  // the last line is ended
   lines.pop_back();
@@ -100,6 +118,19 @@ std::string GlyphsAt(const Lines& lines, std::size_t line, std::size_t first, st
   std::string glyphs;
   for (std::size_t i = 0; i < count; ++i) glyphs.push_back(At(lines, line, first + i).glyph);
   return glyphs;
+}
+
+// The label whose first glyph stands at `first`: its LabelWidth glyphs, or
+// with `codes` the file's bytes from behind the cell before it to its last
+// glyph (the codes before the first glyph and among the glyphs).
+std::string LabelAt(const Lines& lines, std::string_view bytes, std::optional<Board> codes, std::size_t line,
+                    std::size_t first) {
+  if (!codes) return GlyphsAt(lines, line, first, LabelWidth);
+  const std::size_t before = At(lines, line, first - 1).at;
+  const std::size_t last = At(lines, line, first + LabelWidth - 1).at;
+  if (before == std::string_view::npos || last == std::string_view::npos || last <= before)
+    return GlyphsAt(lines, line, first, LabelWidth);  // no label of these; the check that follows says so
+  return std::string(bytes.substr(before + 1, last - before));
 }
 
 // The frame, colours and heading the top border and the first panel row
@@ -146,7 +177,8 @@ std::string KeyBefore(const Lines& lines, std::size_t line, std::size_t column, 
 
 // The menu the lines hold when their box is of menu type `menuType` in
 // `look`, its labels and keys read from their places.
-Menu MenuIn(const Lines& lines, std::size_t top, bool ansi, int menuType, MenuLook look) {
+Menu MenuIn(const Lines& lines, std::string_view bytes, std::optional<Board> codes, std::size_t top, bool ansi,
+            int menuType, MenuLook look) {
   const BoxShape& box = ShapeOf(look);
   const MenuType& type = MenuTypeRow(menuType);
   const BoxPlan plan = PlanOf(type, box);
@@ -158,7 +190,7 @@ Menu MenuIn(const Lines& lines, std::size_t top, bool ansi, int menuType, MenuLo
     const int row = slot / box.columns, column = slot % box.columns;
     const auto line = top + 2 + static_cast<std::size_t>(plan.spacedRows ? 2 * row : row);
     const auto first = static_cast<std::size_t>(box.indent + (ansi ? 2 : 1) + lead + column * (LabelWidth + gap));
-    labels[static_cast<std::size_t>(slot)] = GlyphsAt(lines, line, first, LabelWidth);
+    labels[static_cast<std::size_t>(slot)] = LabelAt(lines, bytes, codes, line, first);
     int colour = 0;
     const std::string key = KeyBefore(lines, line, first, colour);
     if (key.empty()) keysEnded = true;
@@ -168,7 +200,11 @@ Menu MenuIn(const Lines& lines, std::size_t top, bool ansi, int menuType, MenuLo
   }
   const int count = keys.empty() ? LabelsInUse(menuType, labels) : static_cast<int>(keys.size());
   look.keys = std::move(keys);
-  return MenuOf(menuType, labels, OutputOptions{std::nullopt, NameCase::Capitals, look}, count);
+  OutputOptions options;
+  options.board = codes;
+  options.colourCodes = codes.has_value();
+  options.look = std::move(look);
+  return MenuOf(menuType, labels, std::move(options), count);
 }
 
 // The classic files as patterns, for the menus written before the writers
@@ -243,10 +279,12 @@ std::optional<MenuContents> ReadClassicFile(std::string_view bytes) {
 }  // namespace
 
 // A SAUCE record, and a comment block before it, are no part of the menu.
-std::optional<MenuContents> ReadMenuFile(std::string_view file) {
+// The classic files before the writers blanked label bytes had no colour
+// codes: a file read for a board's codes has no such fallback.
+std::optional<MenuContents> ReadMenuFile(std::string_view file, std::optional<Board> codes) {
   const std::string_view bytes = SplitSauce(file).menu;
-  const std::optional<Lines> lines = DrawLines(bytes);
-  if (!lines) return ReadClassicFile(bytes);
+  const std::optional<Lines> lines = DrawLines(bytes, codes);
+  if (!lines) return codes ? std::nullopt : ReadClassicFile(bytes);
   for (std::size_t output = 0; output < OutputCount; ++output) {
     if (!MenuOutputTable[output].readable) continue;
     // The ASCII file's box begins below two empty lines, the ANSI file's
@@ -259,7 +297,7 @@ std::optional<MenuContents> ReadMenuFile(std::string_view file) {
       for (int type = 1; type <= MenuTypeCount; ++type) {
         const int lineEnds = PlanOf(MenuTypeRow(type), BoxShapes[shape]).asciiLineEnds - (ansi ? 1 : 0);
         if (static_cast<int>(lines->size()) != lineEnds) continue;
-        const Menu menu = MenuIn(*lines, top, ansi, type, look);
+        const Menu menu = MenuIn(*lines, bytes, codes, top, ansi, type, look);
         if (MenuOutputTable[output].writer(menu) != bytes) continue;
         MenuContents contents{type, output, menu.labels, menu.options.look, menu.count};
         for (std::size_t slot = static_cast<std::size_t>(MenuTypeRow(type).maxCount); slot < LabelSlots; ++slot)
@@ -268,7 +306,7 @@ std::optional<MenuContents> ReadMenuFile(std::string_view file) {
       }
     }
   }
-  return ReadClassicFile(bytes);
+  return codes ? std::nullopt : ReadClassicFile(bytes);
 }
 
 }  // namespace lf

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "menufile/BoardCodes.h"
 #include "menufile/MenuLook.h"
 #include "menufile/MenuModel.h"
 
@@ -27,6 +28,9 @@ struct MenuContents {
 // The contents of `file` when, without a SAUCE record at its end (and the
 // comment block before one), it is exactly a file that a readable output
 // writes for some menu type, look and labels; nullopt for anything else.
-std::optional<MenuContents> ReadMenuFile(std::string_view file);
+// Where the labels carry the colour codes of `codes` (--codes), each label is
+// read as LabelWidth visible characters with its codes, and the labels hold
+// their bytes as the file does, codes included.
+std::optional<MenuContents> ReadMenuFile(std::string_view file, std::optional<Board> codes = std::nullopt);
 
 }  // namespace lf

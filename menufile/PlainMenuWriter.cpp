@@ -3,6 +3,8 @@
 // CR LF.  No box, no colour, no SAUCE record: what a reader speaks is the
 // text.
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,20 @@ constexpr std::array<std::string_view, 128> HighBytes{
 };
 // clang-format on
 
+// `label` without the colour codes of `codes`, if any: a reader speaks the
+// text a caller sees, not the codes that colour it.
+std::string WithoutColourCodes(const std::string& label, std::optional<Board> codes) {
+  if (!codes) return label;
+  std::string text;
+  for (std::size_t at = 0; at < label.size();) {
+    const CodePiece piece = CodeAt(*codes, std::string_view(label).substr(at));
+    const std::size_t length = piece.length == 0 ? 1 : piece.length;
+    if (!piece.colour) text += label.substr(at, length);
+    at += length;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string PlainText(std::string_view cp437) {
@@ -51,14 +67,14 @@ std::string PlainText(std::string_view cp437) {
 }
 
 // A selection's key is its own, or without --keys its number; a line ends
-// in no blank.
+// in no blank.  A label's colour codes (--codes) are left out.
 std::string PlainMenuText(const Menu& menu) {
   const MenuLook& look = menu.options.look;
   std::string file;
   if (!look.heading.empty()) file += PlainText(look.heading) + std::string(LineEnd);
   for (int k = 1; k <= menu.count; ++k) {
     const auto slot = static_cast<std::size_t>(k - 1);
-    std::string label = PlainText(menu.labels[slot]);
+    std::string label = PlainText(WithoutColourCodes(menu.labels[slot], ColourCodesOf(menu.options)));
     label.erase(label.find_last_not_of(' ') + 1);
     file += (slot < look.keys.size() ? look.keys[slot] : std::to_string(k)) + ")";
     if (!label.empty()) file += " " + label;  // a blank label leaves no blank at the end

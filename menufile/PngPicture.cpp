@@ -106,7 +106,7 @@ std::string PictureLibraryRefusal() { return loaderRefusal; }
 const char* PictureLibraryPackage() { return LF_ANSILOVE_PACKAGE; }
 
 std::string PngMenuPicture(const Menu& menu) {
-  return PngPicture(AnsiMenuText(menu), ShapeOf(menu.options.look).width);
+  return PngPicture(ShownAnsiMenuText(menu), ShapeOf(menu.options.look).width);
 }
 
 }  // namespace lf

@@ -27,6 +27,6 @@ std::string Utf8Copy(std::string_view ansi) {
   return copy;
 }
 
-std::string Utf8MenuText(const Menu& menu) { return Utf8Copy(AnsiMenuText(menu)); }
+std::string Utf8MenuText(const Menu& menu) { return Utf8Copy(ShownAnsiMenuText(menu)); }
 
 }  // namespace lf

@@ -326,6 +326,7 @@ struct IntoCase {
   std::string definitionFolder;     // where the definition goes, under bbs/, when the board has one
   // The width variants among the files, each with its width: the menu --labels writes at that width.
   std::vector<std::pair<const char*, const char*>> variants = {};
+  const char* native = nullptr;  // the file in the board's own codes among them: --native's
 };
 
 void PrintTo(const IntoCase& c, std::ostream* out) { *out << c.name; }
@@ -335,17 +336,17 @@ const IntoCase IntoCases[] = {
   // name            board               options                   the first action        the third data
   //   files written, in order; the ANSI file among them; the definition's folder; the width variants
   { "Synchronet",    Board::Synchronet,  {},                       "bbs.file_sections()",  "\"door 1\"",
-    {"text/menu/main.asc", "text/menu/main.ans"},                  "text/menu/main.ans",  "exec/" },
+    {"text/menu/main.asc", "text/menu/main.ans", "text/menu/main.msg"}, "text/menu/main.ans", "exec/", {}, "text/menu/main.msg" },
   { "SynchronetWidths", Board::Synchronet, {"--widths", "40,80,132"}, "bbs.file_sections()", "\"door 1\"",
-    {"text/menu/main.40col.ans", "text/menu/main.asc", "text/menu/main.ans", "text/menu/main.c132.ans"},
+    {"text/menu/main.40col.ans", "text/menu/main.asc", "text/menu/main.ans", "text/menu/main.msg", "text/menu/main.c132.ans"},
                                                                    "text/menu/main.ans",  "exec/",
-    {{"text/menu/main.40col.ans", "40"}, {"text/menu/main.c132.ans", "132"}} },
+    {{"text/menu/main.40col.ans", "40"}, {"text/menu/main.c132.ans", "132"}}, "text/menu/main.msg" },
   { "Wwiv",          Board::Wwiv,        {},                       "files",                "\"door 1\"",
-    {"menus/wwiv/main.ans", "menus/wwiv/main.b&w"},                "menus/wwiv/main.ans", "menus/wwiv/" },
+    {"menus/wwiv/main.ans", "menus/wwiv/main.b&w", "menus/wwiv/main.msg"}, "menus/wwiv/main.ans", "menus/wwiv/", {}, "menus/wwiv/main.msg" },
   { "WwivSet",       Board::Wwiv,        {"--set", "mine"},        "files",                "\"door 1\"",
-    {"menus/mine/main.ans", "menus/mine/main.b&w"},                "menus/mine/main.ans", "menus/mine/" },
+    {"menus/mine/main.ans", "menus/mine/main.b&w", "menus/mine/main.msg"}, "menus/mine/main.ans", "menus/mine/" },
   { "WwivWidths",    Board::Wwiv,        {"--widths", "132,80"},   "files",                "\"door 1\"",
-    {"menus/wwiv/main.132.ans", "menus/wwiv/main.ans", "menus/wwiv/main.b&w"},
+    {"menus/wwiv/main.132.ans", "menus/wwiv/main.ans", "menus/wwiv/main.b&w", "menus/wwiv/main.msg"},
                                                                    "menus/wwiv/main.ans", "menus/wwiv/",
     {{"menus/wwiv/main.132.ans", "132"}} },
   { "Enigma",        Board::Enigma,      {},                       "@menu:fileBase",       R"('{"door": 1}')",
@@ -412,9 +413,82 @@ TEST_P(IntoTheBoard, WritesTheTreeTheBoardLooksIn) {
     ASSERT_EQ(RunTool(atWidth, wide.path).status, 0);
     EXPECT_EQ(ReadFile(dir.path / "bbs" / variant), ReadFile(wide.path / ansiName)) << variant;
   }
+  if (c.native != nullptr) {
+    TempDir native;
+    PutFile(native.path / "labels.txt", ItemLabels);
+    Arguments withNative = labels;
+    withNative.insert(withNative.end(), {"--native", "menu.msg"});
+    ASSERT_EQ(RunTool(withNative, native.path).status, 0);
+    const std::string nativeName = BoardRowOf(c.board).lowerCaseNames ? "menu.msg" : "MENU.MSG";
+    EXPECT_EQ(ReadFile(dir.path / "bbs" / c.native), ReadFile(native.path / nativeName));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, IntoTheBoard, ::testing::ValuesIn(IntoCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---- the board's colour codes in a description ------------------------------------------------------
+
+struct CodesCase {
+  const char* name;
+  Board board;
+  std::string label;  // the first item's label, with the board's colour codes (TOML basic string text)
+  std::string typed;  // the same label as --labels reads it (UTF-8)
+};
+
+void PrintTo(const CodesCase& c, std::ostream* out) { *out << c.name; }
+
+// clang-format off
+const CodesCase CodesCases[] = {
+  // name          board               the label in TOML                             as typed for --labels
+  { "Mystic",      Board::Mystic,      "|12Files |10and more colours",                "|12Files |10and more colours" },
+  { "Synchronet",  Board::Synchronet,  "\\u0001H\\u0001RFiles \\u0001NStill 20 chars",  "\x01H\x01RFiles \x01NStill 20 chars" },
+  { "Pcboard",     Board::Pcboard,     "@X0CFiles @X0Eat the end@X0A",                "@X0CFiles @X0Eat the end@X0A" },
+  { "Icyboard",    Board::Icyboard,    "@X1FFiles",                                   "@X1FFiles" },
+};
+// clang-format on
+
+class DescriptionCodes : public ::testing::TestWithParam<CodesCase> {};
+
+// codes = true is --codes: the files, the native one among them, are those
+// --labels --board NAME --codes writes; --read of the ANSI menu with the
+// board's codes writes a description that holds the board and the codes
+// again, and --menu of it gives the files back byte for byte.
+TEST_P(DescriptionCodes, AreTheSysopsColoursAsWithLabels) {
+  const CodesCase& c = GetParam();
+  const std::string board(BoardRowOf(c.board).name);
+  TempDir described, labelled, again;
+  PutFile(described.path / "main.toml", "board = \"" + board + "\"\ncodes = true\n\n[[item]]\nkey = \"F\"\nlabel = \"" +
+                                            c.label + "\"\n\n[[item]]\nkey = \"M\"\nlabel = \"Mail\"\n");
+  const ToolRun made = RunTool({"--menu", "main.toml", "--native", "main.msg"}, described.path);
+  ASSERT_EQ(made.status, 0) << made.err;
+  PutFile(labelled.path / "labels.txt", c.typed + "\nMail\n");
+  const ToolRun expected = RunTool({"--labels", "labels.txt", "--board", board, "--codes", "--keys", "F,M", "--ascii",
+                                    "main.asc", "--ansi", "main.ans", "--native", "main.msg"},
+                                   labelled.path);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const std::vector<std::string> names = NamesIn(labelled.path);
+  for (const std::string& file : names) {
+    if (file == "labels.txt") continue;
+    EXPECT_EQ(ReadFile(described.path / file), ReadFile(labelled.path / file)) << file;
+  }
+  EXPECT_EQ(names.size(), 4u);
+
+  const std::string ansi = BoardRowOf(c.board).lowerCaseNames ? "main.ans" : "MAIN.ANS";
+  const ToolRun back = RunTool({"--read", (described.path / ansi).string(), "--board", board, "--codes", "--menu-out",
+                                "main.toml"},
+                               again.path);
+  ASSERT_EQ(back.status, 0) << back.err;
+  const std::string description = ReadFile(again.path / "main.toml");
+  EXPECT_TRUE(Holds(description, "\nboard = \"" + board + "\"\ncodes = true\n")) << description;
+  const ToolRun remade = RunTool({"--menu", "main.toml"}, again.path);
+  ASSERT_EQ(remade.status, 0) << remade.err << description;
+  const std::string ascii = BoardRowOf(c.board).lowerCaseNames ? "main.asc" : "MAIN.ASC";
+  EXPECT_EQ(ReadFile(again.path / ansi), ReadFile(described.path / ansi));
+  EXPECT_EQ(ReadFile(again.path / ascii), ReadFile(described.path / ascii));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DescriptionCodes, ::testing::ValuesIn(CodesCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -258,6 +258,9 @@ inline constexpr ExpectedOutput ExpectedOutputs[] = {
     {&MenuLayout::ansi, nullptr, ExpectedPngFile},
     {&MenuLayout::ansi, nullptr, ExpectedHtmlFile},
     {&MenuLayout::ascii, nullptr, ExpectedPlainFile},
+    // The native file of a menu for no board: the ANSI file (a board's own
+    // codes are tested on their own, in ColourCodesTest).
+    {&MenuLayout::ansi, &MenuLayout::ansiBytes, ExpectedAnsiFile},
 };
 static_assert(std::size(ExpectedOutputs) == OutputCount, "every output has its expected file");
 
