@@ -187,7 +187,7 @@ constexpr OptionRow OptionTable[] = {
   { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
   { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
   { "plain",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<5>,  "the menu for screen readers, a line 'K) Label' each, ASCII", nullptr },
-  { "native",     0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<NativeOutputRow()>, "the whole menu in the board's own colour codes (--board)", nullptr },
+  { "native",     0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<6>,  "the whole menu in the board's own colour codes (--board)", nullptr },
   { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
                                                                                                                      "Board options, for the dialogue, --labels and --menu:" },
   { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
@@ -239,6 +239,9 @@ constexpr bool EveryOutputHasItsRow() {
   return true;
 }
 static_assert(EveryOutputHasItsRow(), "each output needs its row in OptionTable");
+static_assert(MenuOutputTable[5].option == std::string_view("plain") &&
+                  MenuOutputTable[6].option == std::string_view("native"),
+              "--plain and --native fill the names of their rows of MenuOutputTable");
 
 // getopt_long's value of row `index`: above every byte, so that optopt
 // tells a long option from a short one.
