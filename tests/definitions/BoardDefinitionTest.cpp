@@ -477,6 +477,7 @@ struct DescribedMenu {
   std::string artName;              // the screen as the definition should name it
   int columns;                      // the menu's width, the terminal's that draws it
   int labelColours = 0x7C;          // Icy Board's label colours: the panel's times 16 plus the label's
+  std::vector<std::string> options = {};  // beside --menu main.toml
 };
 
 void PrintTo(const DescribedMenu& c, std::ostream* out) { *out << c.name; }
@@ -511,6 +512,11 @@ const DescribedMenu DescribedMenus[] = {
     FiveItems, "", "MAIN.ANS", 40, 0x1F },
   { "IcyboardNoKeys", Board::Icyboard, "board = \"icyboard\"\nkeys = false\n",
     FiveItems, "", "MAIN.ANS", 80 },
+  // The command line's heading and colours over the description's.
+  { "IcyboardLineOver", Board::Icyboard, "board = \"icyboard\"\nheading = \"Old\"\ncolours = \"night\"\n",
+    FiveItems, "New Menu", "MAIN.ANS", 80, 0x70, {"--heading", "New Menu", "--colours", "readable"} },
+  { "WwivLineOver", Board::Wwiv,     "board = \"wwiv\"\nheading = \"Old\"\n",
+    {{"M", "Mail", "ReadMessages", std::nullopt, 0, 0}}, "New Menu", "main.ans", 80, 0x7C, {"--heading", "New Menu"} },
 };
 // clang-format on
 
@@ -530,7 +536,9 @@ TEST_P(DescribedDefinition, HoldsTheDescriptionAndTheScreensPlaces) {
     if (item.data) description += "data = " + Toml(*item.data) + "\n";
   }
   WriteFile("main.toml", description);
-  const ToolRun made = RunTool({"--menu", "main.toml", "--utf8", "main.utf8"}, scratch.path());
+  std::vector<std::string> arguments = {"--menu", "main.toml", "--utf8", "main.utf8"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const ToolRun made = RunTool(arguments, scratch.path());
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string file = DefinitionFileName(c.board, "main");
   const Fields read = ReadDefinitionFile(c.board, file);
