@@ -588,6 +588,19 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       return bad(At(at, "item " + std::to_string(k + 1) + "'s " + (field.empty() ? "entry" : field) + ": " +
                             refusal));
     }
+  // Synchronet's shell runs a key the moment the keys typed make one, so a
+  // key that begins a longer one would leave the longer one out of reach.
+  if (line.fit.board == Board::Synchronet)
+    for (std::size_t k = 0; k < description.items.size(); ++k)
+      for (std::size_t other = 0; other < description.items.size(); ++other) {
+        const std::string& shorter = description.items[other].item.key;
+        const std::string& longer = description.items[k].item.key;
+        if (shorter.size() < longer.size() && SameIgnoringCase(shorter, longer.substr(0, shorter.size())))
+          return bad(At(description.items[k].keyAt,
+                        "item " + std::to_string(k + 1) + "'s key '" + longer + "' begins with item " +
+                            std::to_string(other + 1) + "'s '" + shorter + "': Synchronet's shell runs '" + shorter +
+                            "' at once, and '" + longer + "' is never reached"));
+      }
 
   const int count = static_cast<int>(description.items.size());
   // A label is cut to 20 characters, the visible ones where it carries the

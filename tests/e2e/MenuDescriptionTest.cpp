@@ -155,7 +155,9 @@ void PrintTo(const BadDescription& b, std::ostream* out) { *out << b.name; }
 
 std::string ManyItems(int count) {
   std::string text;
-  for (int k = 1; k <= count; ++k) text += "[[item]]\nkey = \"k" + std::to_string(k) + "\"\nlabel = \"L\"\n";
+  // Keys of two digits each, so that no key begins another (k1 would begin k10).
+  for (int k = 1; k <= count; ++k)
+    text += "[[item]]\nkey = \"k" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "\"\nlabel = \"L\"\n";
   return text;
 }
 
@@ -204,6 +206,9 @@ const BadDescription BadDescriptions[] = {
   { "KeysATable",        "keys = \"auto\"\n" + OneItem,                                  {},                        "menu.toml:1:8: keys is true or false, not a string" },
   { "TooManyAt40",       "width = 40\n" + ManyItems(17),                                  {},                        "--width 40: 17 selections do not fit in 25 lines; at most 16 do" },
   { "KeysBesideMenu",    OneItem,                                                        {"--keys", "auto"},        "--keys goes with --labels, --read or the dialogue" },
+  // Synchronet's shell runs a key as soon as it is typed whole.
+  { "SynchronetKeyBeginsAnother", "board = \"synchronet\"\n[[item]]\nkey = \"IE\"\nlabel = \"x\"\n[[item]]\nkey = \"i\"\nlabel = \"y\"\n", {},
+                         "menu.toml:3:7: item 1's key 'IE' begins with item 2's 'i': Synchronet's shell runs 'i' at once, and 'IE' is never reached" },
   // PCBoard's MNU holds the display file before a comma.
   { "PcboardCommaName",  "name = \"a,b\"\nboard = \"pcboard\"\n" + OneItem,               {},                        "menu.toml:1:8: the display file 'A,B.ANS': PCBoard's MNU file cannot hold a comma in it" },
   { "PcboardCommaAnsi",  "board = \"pcboard\"\n" + OneItem,                              {"--ansi", "a,b.ans"},     "the display file 'A,B.ANS': PCBoard's MNU file cannot hold a comma in it" },
