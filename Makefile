@@ -3,8 +3,8 @@ BUILD      ?= build
 # The builds say what they make, not which directory they enter.
 MAKEFLAGS  += --no-print-directory
 JOBS       ?= $(shell nproc)
-BUILD_DEPS  = g++ cmake make libansilove-dev
-TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc locales
+BUILD_DEPS  = g++ cmake make libansilove-dev libtomlplusplus-dev
+TEST_DEPS   = pkg-config libgtest-dev libvterm-dev libpng-dev ansilove chromium fonts-pc locales python3 nodejs npm
 # Developer builds (the tests, the benchmarks, CI) make every warning an error;
 # the program built for use (run, install, package) leaves warnings warnings,
 # so that a newer compiler's new warning never stops a user.
@@ -90,7 +90,7 @@ FUZZ_TARGETS  = FuzzKeyDecoder FuzzInputLine FuzzMenuWriters FuzzLabelsFile Fuzz
 
 .PHONY: fuzz
 fuzz:
-	@tools/needs clang libclang-rt-14-dev cmake make libansilove-dev
+	@tools/needs clang libclang-rt-14-dev cmake make libansilove-dev libtomlplusplus-dev
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLF_FUZZ=ON -DLF_SANITIZE=ON -DLF_TESTS=OFF -DLF_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

@@ -9,7 +9,9 @@
 
 namespace lf {
 
-enum class NameCase { Capitals, LowerCase };
+// AsGiven: every byte as the name holds it, for the names a board's own
+// layout fixes letter by letter (main.mnu.json, NAME.40col.ans).
+enum class NameCase { Capitals, LowerCase, AsGiven };
 
 // `text` with the letters a-z as A-Z; every other byte as it is.
 std::string Capitals(std::string_view text);

@@ -31,6 +31,7 @@ std::string PreparedPath(std::string_view name, FileSystem& fileSystem, NameCase
   const std::string_view cut = name.substr(0, NameLimit);
   if (cut.empty() || cut.find('\0') != std::string_view::npos) Fail(BadFileName);
   if (nameCase == NameCase::LowerCase) return LowerCaseOwnName(cut);
+  if (nameCase == NameCase::AsGiven) return std::string(cut);
 
   std::string path;
   std::size_t start = 0;

@@ -68,7 +68,8 @@ constexpr std::string_view LineEnd = "\r\n";
 // The path a typed name reaches the file system as: cut to 255 characters, the
 // file's own name in capitals, each directory part in capitals when a
 // directory of that name exists and as typed otherwise; in lower case, the
-// file's own name in lower case and the directory part as typed.  Fails with
+// file's own name in lower case and the directory part as typed; as given,
+// every byte as typed.  Fails with
 // code 64 when the cut name is empty or holds a NUL byte.
 std::string PreparedPath(std::string_view name, FileSystem& fileSystem, NameCase nameCase = NameCase::Capitals);
 

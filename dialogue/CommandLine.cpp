@@ -5,7 +5,9 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,147 +19,316 @@ namespace lf {
 
 namespace {
 
-// Above every byte, so that optopt tells a long option from a short one.
-enum Option : int {
-  LabelsOption = 256, ReadOption, ShowOption, HelpOption, VersionOption,
-  SauceOption, TitleOption, AuthorOption, GroupOption, DateOption, LowerCaseOption, BoardOption,
-  CodesOption,
-  KeysOption, HeadingOption, FrameOption, ColoursOption, WidthOption,
-  FirstOutputOption,
-};
+// ---- the rows ------------------------------------------------------------------------------------
 
-// --help and --version have the short forms -h and -V, as most tools do;
-// ':' first, so that a missing argument is told apart.
-constexpr const char* ShortOptions = ":hV";
+// The SAUCE record's text fields: what each takes, and how wide it is.
+std::string TakeSauceText(CommandLine& line, const char* option, const char* argument, std::size_t width,
+                          std::string SauceFields::*field) {
+  SauceText text = SauceTextField(argument, width);
+  if (!text.refusal.empty()) return std::string("--") + option + ": " + text.refusal;
+  if (text.cut)
+    line.fit.warnings.push_back(std::string("--") + option + ": cut to its first " + std::to_string(width) +
+                                " characters");
+  (*line.fit.options.sauce).*field = std::move(text.bytes);
+  return "";
+}
+
+// An option whose row says all it does (the mode it chooses, what it implies).
+std::string TakeNothing(CommandLine&, const char*) { return ""; }
+std::string TakeLabels(CommandLine& line, const char* argument) {
+  line.labelsFile = argument;
+  return "";
+}
+std::string TakeRead(CommandLine& line, const char* argument) {
+  line.menuFile = argument;
+  return "";
+}
+std::string TakeShow(CommandLine& line, const char* argument) {
+  line.artFile = argument;
+  return "";
+}
+// The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
+template <std::size_t Row>
+std::string TakeOutputName(CommandLine& line, const char* argument) {
+  line.outputNames[Row] = argument;
+  return "";
+}
+std::string TakeTitle(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "title", argument, SauceTitleWidth, &SauceFields::title);
+}
+std::string TakeAuthor(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "author", argument, SauceAuthorWidth, &SauceFields::author);
+}
+std::string TakeGroup(CommandLine& line, const char* argument) {
+  return TakeSauceText(line, "group", argument, SauceGroupWidth, &SauceFields::group);
+}
+// The record's date is found once every option is in (SOURCE_DATE_EPOCH and
+// the clock stand behind it).
+std::string TakeDate(CommandLine& line, const char* argument) {
+  line.sauceDate = argument;
+  return "";
+}
+std::string TakeDescription(CommandLine& line, const char* argument) {
+  line.descriptionFile = argument;
+  return "";
+}
+std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
+  line.descriptionOut = argument;
+  return "";
+}
+std::string TakeDefinition(CommandLine& line, const char* argument) {
+  line.definitionName = argument;
+  return "";
+}
+std::string TakeInto(CommandLine& line, const char* argument) {
+  line.intoDir = argument;
+  if (line.intoDir.empty()) return "--into '': the board's top folder is needed";
+  return "";
+}
+std::string TakeSet(CommandLine& line, const char* argument) {
+  line.set = argument;
+  return "";
+}
+// A list of widths, each 40, 80 or 132, each once.
+std::string TakeWidths(CommandLine& line, const char* argument) {
+  line.widths.clear();
+  const std::string list = argument;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string width = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int value = 0;
+    if (width == "40" || width == "80" || width == "132") value = std::stoi(width);
+    if (value == 0) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    if (std::find(line.widths.begin(), line.widths.end(), value) != line.widths.end())
+      return "--widths '" + list + "': " + width + " twice";
+    line.widths.push_back(value);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return "";
+}
+std::string TakeLowerCase(CommandLine& line, const char*) {
+  line.fit.options.nameCase = NameCase::LowerCase;
+  return "";
+}
+std::string TakeBoard(CommandLine& line, const char* argument) {
+  line.fit.board = BoardNamed(argument);
+  if (!line.fit.board) return std::string("--board '") + argument + "': the boards are " + BoardNames();
+  return "";
+}
+
+std::string TakeCodes(CommandLine& line, const char*) {
+  line.fit.options.colourCodes = true;
+  return "";
+}
+
+// The look's options, each through its parser of menufile/MenuLook.h.  The
+// heading is cut to the border of the width once every option is in, and a
+// contrast below 4.5:1 warned of then when colours were chosen.
+std::string OptionRefusal(const char* option, const char* argument, const std::string& refusal) {
+  return refusal.empty() ? "" : std::string("--") + option + " '" + argument + "': " + refusal;
+}
+std::string TakeKeys(CommandLine& line, const char* argument) {
+  return OptionRefusal("keys", argument, ParseKeys(argument, line.fit.options.look));
+}
+std::string TakeHeading(CommandLine& line, const char* argument) {
+  bool cut = false;
+  const std::string refusal = ParseHeading(argument, line.fit.options.look, cut);
+  if (refusal.empty() && cut)
+    line.fit.warnings.push_back("--heading: cut to its first " + std::to_string(HeadingWidth) + " characters");
+  return OptionRefusal("heading", argument, refusal);
+}
+std::string TakeFrame(CommandLine& line, const char* argument) {
+  return OptionRefusal("frame", argument, ParseFrame(argument, line.fit.options.look));
+}
+std::string TakeColours(CommandLine& line, const char* argument) {
+  line.coloursGiven = true;
+  return OptionRefusal("colours", argument, ParseColours(argument, line.fit.options.look));
+}
+std::string TakeWidth(CommandLine& line, const char* argument) {
+  return OptionRefusal("width", argument, ParseWidth(argument, line.fit.options.look));
+}
+
+// The modes an option goes with.
+constexpr unsigned InDialogue = ModeBit(RunMode::Dialogue);
+constexpr unsigned InLabels = ModeBit(RunMode::Labels);
+constexpr unsigned InMenu = ModeBit(RunMode::Menu);
+constexpr unsigned InRead = ModeBit(RunMode::Read);
+constexpr unsigned InShow = ModeBit(RunMode::Show);
+// --read and --show take --board beside --codes alone: how the board reads
+// the file's colour codes.
+constexpr unsigned ReadingModes = InRead | InShow;
+constexpr RunMode NoMode = RunMode::Wrong;  // the mode column of a row that chooses none
 
 // clang-format off
-constexpr option ModeOptions[] = {
-  // name        argument           flag     value
-  { "labels",    required_argument, nullptr, LabelsOption    },
-  { "read",      required_argument, nullptr, ReadOption      },
-  { "show",      required_argument, nullptr, ShowOption      },
-  { "help",      no_argument,       nullptr, HelpOption      },
-  { "version",   no_argument,       nullptr, VersionOption   },
-  // the board options, for the dialogue and --labels
-  { "sauce",     no_argument,       nullptr, SauceOption     },
-  { "title",     required_argument, nullptr, TitleOption     },
-  { "author",    required_argument, nullptr, AuthorOption    },
-  { "group",     required_argument, nullptr, GroupOption     },
-  { "date",      required_argument, nullptr, DateOption      },
-  { "lowercase", no_argument,       nullptr, LowerCaseOption },
-  { "board",     required_argument, nullptr, BoardOption     },
-  { "codes",     no_argument,       nullptr, CodesOption     },
-  // the look options, for the dialogue, --labels and --read
-  { "keys",      required_argument, nullptr, KeysOption      },
-  { "heading",   required_argument, nullptr, HeadingOption   },
-  { "frame",     required_argument, nullptr, FrameOption     },
-  { "colours",   required_argument, nullptr, ColoursOption   },
-  { "width",     required_argument, nullptr, WidthOption     },
-};
-
-// The SAUCE record's text fields: which option fills which, and how wide.
-struct TextField {
-  int option;
-  std::size_t width;
-  std::string SauceFields::*field;
-};
-constexpr TextField TextFields[] = {
-  // option        width              field
-  { TitleOption,   SauceTitleWidth,   &SauceFields::title  },
-  { AuthorOption,  SauceAuthorWidth,  &SauceFields::author },
-  { GroupOption,   SauceGroupWidth,   &SauceFields::group  },
+// Each option is one row: its usage line comes from the row, getopt_long's
+// entry too, and a row is all a new option needs besides its handler.  The
+// rows stand in the order of the usage text, each section opened by the
+// first row that names it.
+constexpr OptionRow OptionTable[] = {
+  // name         short argument    kind                  mode              implies        goes with              handler              usage
+  { "labels",     0,   "FILE",      OptionKind::Mode,     RunMode::Labels,  Implies::None,  0,                    TakeLabels,          "builds the menu from FILE (- standard input); no terminal", nullptr },
+  { "ascii",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu,    TakeOutputName<0>,   "the plain menu's name with --labels (default menu.asc)", nullptr },
+  { "ansi",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu,    TakeOutputName<1>,   "the ANSI menu's name with --labels (default menu.ans)", nullptr },
+  { "read",       0,   "MENUFILE",  OptionKind::Mode,     RunMode::Read,    Implies::None,  0,                    TakeRead,            "prints the labels of a menu file, one a line", nullptr },
+  { "show",       0,   "FILE",      OptionKind::Mode,     RunMode::Show,    Implies::None,  0,                    TakeShow,            "shows ANSI art as an ANSI-BBS terminal does; q ends it", nullptr },
+  { "help",       'h', nullptr,     OptionKind::Mode,     RunMode::Help,    Implies::None,  0,                    TakeNothing,         "prints this text", nullptr },
+  { "version",    'V', nullptr,     OptionKind::Mode,     RunMode::Version, Implies::None,  0,                    TakeNothing,         "prints the version", nullptr },
+  { "menu",       0,   "FILE",      OptionKind::Mode,     RunMode::Menu,    Implies::None,  0,                    TakeDescription,     "the menu and the board's definition from the TOML FILE",
+                                                                                                                     "A whole board menu from one description (the man page gives its keys):" },
+  { "menu-out",   0,   "FILE",      OptionKind::Other,    NoMode,           Implies::None,  InRead,               TakeDescriptionOut,  "with --read, writes the menu's description to FILE instead", nullptr },
+  { "definition", 0,   "NAME",      OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeDefinition,      "with --menu, the definition's name (else the board's own)", nullptr },
+  { "into",       0,   "DIR",       OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeInto,            "with --menu, each file where the board in DIR looks for it", nullptr },
+  { "set",        0,   "SET",       OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeSet,             "with --into, the board's menu set or theme (WWIV, ENiGMA)", nullptr },
+  { "widths",     0,   "LIST",      OptionKind::Other,    NoMode,           Implies::None,  InMenu,               TakeWidths,          "with --into, one menu per width of LIST (40,80,132)", nullptr },
+  { "utf8",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<2>,  "the ANSI menu again in UTF-8, for UTF-8 callers and cat",
+                                                                                                                     "Outputs, for the dialogue, --labels and --menu, each written only when named:" },
+  { "png",        0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<3>,  "the ANSI menu's picture, drawn by libansilove", nullptr },
+  { "html",       0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<4>,  "the ANSI menu as a web page showing a caller's screen", nullptr },
+  { "plain",      0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<5>,  "the menu for screen readers, a line 'K) Label' each, ASCII", nullptr },
+  { "native",     0,   "NAME",      OptionKind::Output,   NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeOutputName<6>,  "the whole menu in the board's own colour codes (--board)", nullptr },
+  { "sauce",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeNothing,        "ends both files in a SAUCE record (byte 26, then 128 bytes)",
+                                                                                                                     "Board options, for the dialogue, --labels and --menu:" },
+  { "title",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeTitle,          "the record's title, up to 35 characters (implies --sauce)", nullptr },
+  { "author",     0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeAuthor,         "the record's author, up to 20 characters (implies --sauce)", nullptr },
+  { "group",      0,   "TEXT",      OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeGroup,          "the record's group, up to 20 characters (implies --sauce)", nullptr },
+  { "date",       0,   "CCYYMMDD",  OptionKind::Board,    NoMode,           Implies::Sauce, InLabels | InMenu | InDialogue, TakeDate,           "the record's date (else SOURCE_DATE_EPOCH's, else today)", nullptr },
+  { "lowercase",  0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeLowerCase,      "the files' own names in lower case, the directories as typed", nullptr },
+  { "board",      0,   "NAME",      OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue, TakeBoard,          "after the save, warns of every code NAME reads in a label", nullptr },
+  { "codes",      0,   nullptr,     OptionKind::Board,    NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead | InShow, TakeCodes, "NAME's colour codes in a label are colours: they count no\n"
+                                                                                                                     "columns, and the previews, --read and --show read them", nullptr },
+  { "keys",       0,   "auto|LIST", OptionKind::Look,     NoMode,           Implies::None,  InLabels | InDialogue | InRead, TakeKeys, "each selection's key before its label, [M] Message Areas;\n"
+                                                                                                                     "auto: 1, 2, ...; LIST: one per selection, comma-separated",
+                                                                                                                     "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma or\n"
+                                                                                                                     "icyboard; mystic and wwiv imply --lowercase.  WWIV shows the SAUCE record as a\n"
+                                                                                                                     "last line.\n"
+                                                                                                                     "Colour codes, one example each (see the manual, COLOUR CODES):\n"
+                                                                                                                     "  --board synchronet --codes --native main.msg   with ^AH^ARFiles (^A: byte 1)\n"
+                                                                                                                     "  --board mystic --codes --native main.asc       with |12Files\n"
+                                                                                                                     "  --board renegade --codes --native main.asc     with |12Files\n"
+                                                                                                                     "  --board enigma --codes --native main.asc       with |12Files\n"
+                                                                                                                     "  --board wwiv --codes --native main.msg         with |12Files\n"
+                                                                                                                     "  --board pcboard --codes --native main.pcb      with @X0CFiles\n"
+                                                                                                                     "  --board icyboard --codes --native main.pcb     with @X0CFiles\n"
+                                                                                                                     "  --board wildcat --codes --native main.bbs      with @0C@Files\n"
+                                                                                                                     "The look (LOOK), for the dialogue, --labels and --menu (whose items give the\n"
+                                                                                                                     "keys); --read reads it from the file:" },
+  { "heading",    0,   "TEXT",      OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeHeading, "centred in the top border, up to 60 characters", nullptr },
+  { "frame",      0,   "STYLE",     OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeFrame,   "double (the default), single, ascii or blank", nullptr },
+  { "colours",    0,   "SCHEME",    OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeColours, "classic (the default), readable or night; or ROLE=COLOUR,...\n"
+                                                                                                                     "ROLE: frame, panel, label, key, heading; COLOUR: black,\n"
+                                                                                                                     "blue, green, cyan, red, magenta, brown, light-grey (the\n"
+                                                                                                                     "panel one of these), dark-grey, bright-blue, bright-green,\n"
+                                                                                                                     "bright-cyan, bright-red, bright-magenta, yellow, white", nullptr },
+  { "width",      0,   "COLUMNS",   OptionKind::Look,     NoMode,           Implies::None,  InLabels | InMenu | InDialogue | InRead, TakeWidth,   "40 (one column of labels, at most 16), 80 or 132 (three)", nullptr },
 };
 // clang-format on
 
-const TextField* TextFieldOf(int value) {
-  for (const TextField& field : TextFields)
-    if (field.option == value) return &field;
-  return nullptr;
+constexpr std::size_t OptionCount = std::size(OptionTable);
+
+// Every output of MenuOutputTable is named by the option of its row, and the
+// handler of that row fills the output's name.
+constexpr bool EveryOutputHasItsRow() {
+  for (const MenuOutput& output : MenuOutputTable) {
+    bool found = false;
+    for (const OptionRow& row : OptionTable)
+      if (row.kind == OptionKind::Output && std::string_view(row.name) == output.option) found = true;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryOutputHasItsRow(), "each output needs its row in OptionTable");
+static_assert(MenuOutputTable[5].option == std::string_view("plain") &&
+                  MenuOutputTable[6].option == std::string_view("native"),
+              "--plain and --native fill the names of their rows of MenuOutputTable");
+
+// getopt_long's value of row `index`: above every byte, so that optopt
+// tells a long option from a short one.
+constexpr int FirstOptionValue = 256;
+
+// The short forms (-h, -V), ':' first so that a missing argument is told apart.
+const std::string& ShortOptions() {
+  static const std::string shorts = [] {
+    std::string made = ":";
+    for (const OptionRow& row : OptionTable)
+      if (row.shortName != 0) made += row.shortName;
+    return made;
+  }();
+  return shorts;
+}
+
+// getopt_long's array: one entry per row, then the end.
+const std::vector<option>& Options() {
+  static const std::vector<option> options = [] {
+    std::vector<option> made;
+    for (std::size_t index = 0; index < OptionCount; ++index)
+      made.push_back({OptionTable[index].name, OptionTable[index].argument == nullptr ? no_argument : required_argument,
+                      nullptr, FirstOptionValue + static_cast<int>(index)});
+    made.push_back({nullptr, 0, nullptr, 0});
+    return made;
+  }();
+  return options;
+}
+
+// The row getopt_long's `value` stands for, or nullptr.
+const OptionRow* RowOfValue(int value) {
+  for (const OptionRow& row : OptionTable)
+    if (row.shortName != 0 && row.shortName == value) return &row;
+  if (value < FirstOptionValue || value >= FirstOptionValue + static_cast<int>(OptionCount)) return nullptr;
+  return &OptionTable[value - FirstOptionValue];
 }
 
 // What --help prints, in the man page's words: the forms of the command line,
-// the options (those of the modes above, one for each output of
-// MenuOutputTable, the board options) and the exit statuses.
-constexpr const char* Usage =
+// the options of OptionTable, one line each, and the exit statuses.
+constexpr const char* UsageHead =
     "Usage: lanternforge                  the dialogue, in an 80 x 25 terminal\n"
     "       lanternforge [OUTPUTS] [BOARD OPTIONS] [LOOK]   the same, with those\n"
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
     "                    [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
     "       lanternforge --show FILE [--board NAME --codes]\n"
+    "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge -h | --help | -V | --version\n"
     "\n"
     "Builds one menu screen for a bulletin-board system: a plain code page 437\n"
     "menu and an ANSI colour menu, written under their names in capitals.\n"
-    "  (none)           asks for the menu type, the labels and the two names\n"
-    "  --labels FILE    builds the menu from FILE (- standard input); no terminal\n"
-    "  --ascii NAME     the plain menu's name with --labels (default menu.asc)\n"
-    "  --ansi NAME      the ANSI menu's name with --labels (default menu.ans)\n"
-    "  --read MENUFILE  prints the labels of a menu file, one a line\n"
-    "  --show FILE      shows ANSI art as an ANSI-BBS terminal does; q ends it\n"
-    "  -h, --help       prints this text\n"
-    "  -V, --version    prints the version\n"
-    "Outputs, for the dialogue and --labels, each written only when named:\n"
-    "  --utf8 NAME      the ANSI menu again in UTF-8, for UTF-8 callers and cat\n"
-    "  --png NAME       the ANSI menu's picture, drawn by libansilove\n"
-    "  --html NAME      the ANSI menu as a web page showing a caller's screen\n"
-    "  --plain NAME     the menu for screen readers, a line 'K) Label' each, ASCII\n"
-    "  --native NAME    the whole menu in the board's own colour codes (--board)\n"
-    "Board options, for the dialogue and --labels:\n"
-    "  --sauce          ends both files in a SAUCE record (byte 26, then 128 bytes)\n"
-    "  --title TEXT     the record's title, up to 35 characters (implies --sauce)\n"
-    "  --author TEXT    the record's author, up to 20 characters (implies --sauce)\n"
-    "  --group TEXT     the record's group, up to 20 characters (implies --sauce)\n"
-    "  --date CCYYMMDD  the record's date (else SOURCE_DATE_EPOCH's, else today)\n"
-    "  --lowercase      the files' own names in lower case, the directories as typed\n"
-    "  --board NAME     after the save, warns of every code NAME reads in a label\n"
-    "  --codes          NAME's colour codes in a label are colours: they count no\n"
-    "                   columns, and the previews, --read and --show read them\n"
-    "NAME: synchronet, mystic, renegade, wwiv, pcboard, wildcat or enigma; mystic\n"
-    "and wwiv imply --lowercase.  WWIV shows the SAUCE record as a last line.\n"
-    "Colour codes, one example each (see the manual, COLOUR CODES):\n"
-    "  --board synchronet --codes --native main.msg   with ^AH^ARFiles (^A: byte 1)\n"
-    "  --board mystic --codes --native main.asc       with |12Files\n"
-    "  --board renegade --codes --native main.asc     with |12Files\n"
-    "  --board enigma --codes --native main.asc       with |12Files\n"
-    "  --board wwiv --codes --native main.msg         with |12Files\n"
-    "  --board pcboard --codes --native main.pcb      with @X0CFiles\n"
-    "  --board wildcat --codes --native main.bbs      with @0C@Files\n"
-    "The look (LOOK), for the dialogue and --labels; --read reads it from the file:\n"
-    "  --keys auto|LIST each selection's key before its label, [M] Message Areas;\n"
-    "                   auto: 1, 2, ...; LIST: one per selection, comma-separated\n"
-    "  --heading TEXT   centred in the top border, up to 60 characters\n"
-    "  --frame STYLE    double (the default), single, ascii or blank\n"
-    "  --colours SCHEME classic (the default), readable or night; or ROLE=COLOUR,...\n"
-    "                   ROLE: frame, panel, label, key, heading; COLOUR: black,\n"
-    "                   blue, green, cyan, red, magenta, brown, light-grey (the\n"
-    "                   panel one of these), dark-grey, bright-blue, bright-green,\n"
-    "                   bright-cyan, bright-red, bright-magenta, yellow, white\n"
-    "  --width COLUMNS  40 (one column of labels, at most 16), 80 or 132 (three)\n"
+    "  (none)           asks for the menu type, the labels and the two names\n";
+constexpr const char* UsageTail =
     "ERROR.LOG keeps failures; LABELS.SAV the labels of a run that ended unsaved.\n"
     "Exit status:\n"
     "  0    the menu files were saved, the labels printed, or the art shown\n"
     "  1    the error screen, a file not written (see ERROR.LOG), a file not\n"
     "       read, no menu to read, or this text could not be written\n"
-    "  2    a wrong command line or board option, bad labels, no terminal for\n"
-    "       the dialogue, or one that cannot place the cursor (TERM=dumb, unset)\n"
+    "  2    a wrong command line or board option, bad labels or description, no\n"
+    "       terminal for the dialogue, or one that cannot place the cursor\n"
+    "       (TERM=dumb, unset)\n"
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C or SIGINT (a typed Ctrl-C ends --show with 0)\n"
     "  131  SIGQUIT\n"
     "  143  SIGTERM\n";
 
-// The options of the modes, then one for each output, naming its file
-// (FirstOutputOption + its row), and the end.
-const std::vector<option>& Options() {
-  static const std::vector<option> options = [] {
-    std::vector<option> made(std::begin(ModeOptions), std::end(ModeOptions));
-    for (std::size_t row = 0; row < OutputCount; ++row)
-      made.push_back({MenuOutputTable[row].option, required_argument, nullptr,
-                      FirstOutputOption + static_cast<int>(row)});
-    made.push_back({nullptr, 0, nullptr, 0});
-    return made;
+// The usage text's column where the options' descriptions begin.
+constexpr std::size_t UsageColumn = 19;
+
+const std::string& Usage() {
+  static const std::string usage = [] {
+    std::string made = UsageHead;
+    for (const OptionRow& row : OptionTable) {
+      if (row.section != nullptr) made += std::string(row.section) + "\n";
+      std::string left = "  ";
+      if (row.shortName != 0) left += std::string("-") + row.shortName + ", ";
+      left += std::string("--") + row.name;
+      if (row.argument != nullptr) left += std::string(" ") + row.argument;
+      left.resize(std::max(left.size() + 1, UsageColumn), ' ');
+      // A usage of several lines goes on under its first.
+      for (const char* at = row.usage; *at != '\0'; ++at)
+        left += *at == '\n' ? "\n" + std::string(UsageColumn, ' ') : std::string(1, *at);
+      made += left + "\n";
+    }
+    return made + UsageTail;
   }();
-  return options;
+  return usage;
 }
 
 CommandLine Wrong(const std::string& what) {
@@ -167,177 +338,113 @@ CommandLine Wrong(const std::string& what) {
   return line;
 }
 
-const char* NameOf(int value) {
-  for (const option& o : Options())
-    if (o.name != nullptr && o.val == value) return o.name;
-  return "?";
-}
-
-// A board option: `line` takes what it says.  "" when it is taken, else what
-// is wrong with it.  `dateOption` keeps --date, for the record's date is
-// found once every option is in.
-std::string TakeBoardOption(CommandLine& line, int value, const char* argument,
-                            std::optional<std::string>& dateOption) {
-  const std::string name = std::string("--") + NameOf(value);
-  line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
-  if (value != LowerCaseOption && value != BoardOption && value != CodesOption && !line.fit.options.sauce)
-    line.fit.options.sauce = SauceFields{};
-  if (const TextField* field = TextFieldOf(value)) {
-    SauceText text = SauceTextField(argument, field->width);
-    if (!text.refusal.empty()) return name + ": " + text.refusal;
-    if (text.cut) line.fit.warnings.push_back(name + ": cut to its first " + std::to_string(field->width) + " characters");
-    (*line.fit.options.sauce).*(field->field) = std::move(text.bytes);
-  } else if (value == DateOption) {
-    dateOption = argument;
-  } else if (value == LowerCaseOption) {
-    line.fit.options.nameCase = NameCase::LowerCase;
-  } else if (value == BoardOption) {
-    line.fit.board = BoardNamed(argument);
-    if (!line.fit.board) return name + " '" + argument + "': the boards are " + BoardNames();
-  } else if (value == CodesOption) {
-    line.fit.options.colourCodes = true;
-  }
-  return "";
-}
-
-// What the board's colour codes need once every option is in: --codes and
-// --native the board whose codes they are; "" when nothing is wrong.
-std::string ColourCodesRefusal(const CommandLine& line) {
-  const std::size_t native = NativeOutputRow();
-  if (line.fit.options.colourCodes && !line.fit.board) return "--codes needs --board NAME, the board whose codes they are";
-  if (!line.outputNames[native].empty() && !line.fit.board)
-    return "--native needs --board NAME, the board whose codes it is written in";
-  return "";
-}
-
-// A look option: `line` takes what it says.  "" when it is taken, else what
-// is wrong with it.
-std::string TakeLookOption(CommandLine& line, int value, const char* argument) {
-  const std::string name = std::string("--") + NameOf(value);
-  line.fit.arguments.push_back(name + "=" + argument);
-  MenuLook& look = line.fit.options.look;
-  std::string refusal;
-  bool cut = false;
-  switch (value) {
-    case KeysOption: refusal = ParseKeys(argument, look); break;
-    case HeadingOption: refusal = ParseHeading(argument, look, cut); break;
-    case FrameOption: refusal = ParseFrame(argument, look); break;
-    case ColoursOption: refusal = ParseColours(argument, look); break;
-    default: refusal = ParseWidth(argument, look); break;
-  }
-  if (!refusal.empty()) return name + " '" + argument + "': " + refusal;
-  if (cut) line.fit.warnings.push_back(name + ": cut to its first " + std::to_string(HeadingWidth) + " characters");
-  return "";
+// "the dialogue", "--labels or the dialogue", ...: the modes of `modes`.
+std::string ModesText(unsigned modes) {
+  std::vector<std::string> names;
+  for (const OptionRow& row : OptionTable)
+    if (row.kind == OptionKind::Mode && row.mode != RunMode::Dialogue && (modes & ModeBit(row.mode)) != 0)
+      names.push_back(std::string("--") + row.name);
+  if ((modes & InDialogue) != 0) names.push_back("the dialogue");
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + names[k];
+  return text;
 }
 
 }  // namespace
 
-std::string_view UsageText() { return Usage; }
+const OptionRow* OptionNamed(std::string_view name) {
+  for (const OptionRow& row : OptionTable)
+    if (name == row.name) return &row;
+  return nullptr;
+}
 
-// The options come in any order, a later --ascii or --ansi replacing an
-// earlier one of its kind; the modes exclude each other, --help and --version stand
-// alone, and no argument besides the options' own is taken.  The names of the
-// outputs every save writes go with --labels (the dialogue asks for them);
-// those of the outputs written only when named go with the dialogue too.
+// A row's handler, then what the row implies; a board option is kept, as
+// given, for a command that builds the same menu again.
+std::string ApplyOption(CommandLine& line, const OptionRow& row, const char* argument) {
+  if (row.kind == OptionKind::Board || row.kind == OptionKind::Look) {
+    const std::string name = std::string("--") + row.name;
+    line.fit.arguments.push_back(argument == nullptr ? name : name + "=" + argument);
+  }
+  if (row.kind == OptionKind::Mode) line.mode = row.mode;
+  if (row.implies == Implies::Sauce && !line.fit.options.sauce) line.fit.options.sauce = SauceFields{};
+  return row.handler(line, argument);
+}
+
+std::string_view UsageText() { return Usage(); }
+
+// The options come in any order, a later one of a kind replacing an earlier
+// one; the modes exclude each other, --help and --version stand alone, and no
+// argument besides the options' own is taken.  Each option goes with the
+// modes its row names (the names of the outputs every save writes with
+// --labels, since the dialogue asks for them).
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
-  int modeOption = 0;   // the option that chose the mode
-  int askedOption = 0;  // the last option naming an output the dialogue asks for
-  int extraOption = 0;  // the last option naming an output written only when named
-  int boardOption = 0;  // the last board option given that only a save takes
-  int readingOption = 0;  // the last --board or --codes
-  int lookOption = 0;   // the last look option given
-  bool coloursGiven = false;
-  std::optional<std::string> dateOption;
+  const OptionRow* modeRow = nullptr;       // the option that chose the mode
+  const OptionRow* misplaced = nullptr;     // the last option that goes with certain modes only
   opterr = 0;
   optind = 1;
-  for (int value; (value = getopt_long(argc, argv, ShortOptions, Options().data(), nullptr)) != -1;) {
-    if (value == 'h') value = HelpOption;
-    if (value == 'V') value = VersionOption;
-    if (value >= FirstOutputOption) {
-      const auto row = static_cast<std::size_t>(value - FirstOutputOption);
-      line.outputNames[row] = optarg;
-      (MenuOutputTable[row].alwaysWritten ? askedOption : extraOption) = value;
-      continue;
+  for (int value; (value = getopt_long(argc, argv, ShortOptions().c_str(), Options().data(), nullptr)) != -1;) {
+    if (value == ':') {
+      const OptionRow* row = RowOfValue(optopt);
+      return Wrong(std::string("option '--") + (row != nullptr ? row->name : "?") + "' needs an argument");
     }
-    if (value >= SauceOption && value <= CodesOption) {
-      if (const std::string wrong = TakeBoardOption(line, value, optarg, dateOption); !wrong.empty())
-        return Wrong(wrong);
-      // --board and --codes also tell --read and --show how the board reads a file.
-      (value == BoardOption || value == CodesOption ? readingOption : boardOption) = value;
-      continue;
+    if (value == '?') {
+      // optopt is the value of a long option given an argument it takes
+      // none of, the byte of an unknown short one, or 0.
+      if (optopt >= FirstOptionValue)
+        return Wrong(std::string("option '--") + RowOfValue(optopt)->name + "' doesn't allow an argument");
+      const std::string unknown = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+      return Wrong("unknown argument '" + unknown + "'");
     }
-    if (value >= KeysOption && value <= WidthOption) {
-      if (const std::string wrong = TakeLookOption(line, value, optarg); !wrong.empty()) return Wrong(wrong);
-      coloursGiven = coloursGiven || value == ColoursOption;
-      lookOption = value;
-      continue;
+    const OptionRow* row = RowOfValue(value);
+    if (row == nullptr) return Wrong("unknown argument");
+    if (row->kind == OptionKind::Mode) {
+      if (modeRow != nullptr && modeRow != row)
+        return Wrong(std::string("--") + row->name + " and --" + modeRow->name + " exclude each other");
+      modeRow = row;
     }
-    switch (value) {
-      case ':':
-        return Wrong(std::string("option '--") + NameOf(optopt) + "' needs an argument");
-      case '?': {
-        // optopt is the value of a long option given an argument it takes
-        // none of, the byte of an unknown short one, or 0.
-        if (optopt >= LabelsOption)
-          return Wrong(std::string("option '--") + NameOf(optopt) + "' doesn't allow an argument");
-        const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-        return Wrong("unknown argument '" + given + "'");
-      }
-      default:
-        break;
-    }
-    if (modeOption != 0 && modeOption != value)
-      return Wrong(std::string("--") + NameOf(value) + " and --" + NameOf(modeOption) + " exclude each other");
-    modeOption = value;
-    switch (value) {
-      case LabelsOption:
-        line.mode = RunMode::Labels, line.labelsFile = optarg;
-        break;
-      case ReadOption:
-        line.mode = RunMode::Read, line.menuFile = optarg;
-        break;
-      case ShowOption:
-        line.mode = RunMode::Show, line.artFile = optarg;
-        break;
-      case HelpOption:
-        line.mode = RunMode::Help;
-        break;
-      default:
-        line.mode = RunMode::Version;
-        break;
-    }
+    if (const std::string wrong = ApplyOption(line, *row, optarg); !wrong.empty()) return Wrong(wrong);
+    line.given.emplace_back(row, optarg == nullptr ? std::nullopt : std::optional<std::string>(optarg));
   }
   if (optind < argc) return Wrong(std::string("unknown argument '") + argv[optind] + "'");
-  if (askedOption != 0 && line.mode != RunMode::Labels)
-    return Wrong(std::string("--") + NameOf(askedOption) + " goes with --labels");
-  if (extraOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
-    return Wrong(std::string("--") + NameOf(extraOption) + " goes with --labels or the dialogue");
-  if (boardOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue)
-    return Wrong(std::string("--") + NameOf(boardOption) + " goes with --labels or the dialogue");
-  const bool reading = line.mode == RunMode::Read || line.mode == RunMode::Show;
-  if (readingOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue &&
-      !(reading && line.fit.options.colourCodes))
-    return Wrong(std::string("--") + NameOf(readingOption) + " goes with --labels or the dialogue, or with --codes" +
-                 " and --read or --show");
-  if (const std::string refusal = ColourCodesRefusal(line); !refusal.empty()) return Wrong(refusal);
+  for (const auto& [row, argument] : line.given)
+    if (row->kind != OptionKind::Mode && (row->goesWith & ModeBit(line.mode)) == 0 &&
+        !(row->handler == TakeBoard && line.fit.options.colourCodes && (ModeBit(line.mode) & ReadingModes) != 0))
+      misplaced = row;
+  if (misplaced != nullptr)
+    return Wrong(std::string("--") + misplaced->name + " goes with " + ModesText(misplaced->goesWith) +
+                 (misplaced->handler == TakeBoard ? ", or with --codes and --read or --show" : ""));
+  if (line.mode == RunMode::Read && !line.descriptionOut.empty() && line.descriptionOut.size() < MinimumNameLength)
+    return Wrong("--menu-out '" + line.descriptionOut + "': a file name has at least " +
+                 std::to_string(MinimumNameLength) + " characters");
+  // A menu description's run finishes them once its own keys are in: the
+  // board of --native may come from there.
+  if (line.mode != RunMode::Menu)
+    if (const std::string refusal = FinishOptions(line); !refusal.empty()) return Wrong(refusal);
+  return line;
+}
+
+std::string FinishOptions(CommandLine& line) {
+  // --codes and --native need the board whose codes they are.
+  if (line.fit.options.colourCodes && !line.fit.board) return "--codes needs --board NAME, the board whose codes they are";
+  if (!line.outputNames[NativeOutputRow()].empty() && !line.fit.board)
+    return "--native needs --board NAME, the board whose codes it is written in";
   line.fit.options.board = line.fit.board;
-  if (lookOption != 0 && line.mode != RunMode::Labels && line.mode != RunMode::Dialogue && line.mode != RunMode::Read)
-    return Wrong(std::string("--") + NameOf(lookOption) + " goes with --labels, --read or the dialogue");
   // The heading is cut to the border of the width given, wherever --width
   // stood; a contrast below 4.5:1 is warned of whenever colours are chosen.
   if (const std::string cut = CutHeadingToRoom(line.fit.options.look); !cut.empty()) line.fit.warnings.push_back(cut);
-  if (coloursGiven)
+  if (line.coloursGiven)
     for (const std::string& warning : ContrastWarnings(line.fit.options.look)) line.fit.warnings.push_back(warning);
   // The last --board given decides whether it asks for lower case.
   if (line.fit.board && BoardRowOf(*line.fit.board).lowerCaseNames) line.fit.options.nameCase = NameCase::LowerCase;
   if (line.fit.options.sauce) {
     std::string refusal;
     line.fit.options.sauce->date =
-        SauceDate({dateOption, std::getenv("SOURCE_DATE_EPOCH"), SystemClock().localTime()}, refusal);
-    if (!refusal.empty()) return Wrong(refusal);
+        SauceDate({line.sauceDate, std::getenv("SOURCE_DATE_EPOCH"), SystemClock().localTime()}, refusal);
+    if (!refusal.empty()) return refusal;
   }
-  return line;
+  return "";
 }
 
 std::string ShortNameRefusal(const OutputNames& names) {

@@ -34,13 +34,6 @@ namespace {
 // (and /dev/zero would otherwise be read until memory runs out).
 constexpr std::size_t MostLabelsFileBytes = 1 << 20;
 
-// The menu type whose range holds `count` (1-30).
-int MenuTypeFor(int count) {
-  int type = 1;
-  while (type < MenuTypeCount && count > MenuTypeRow(type).maxCount) ++type;
-  return type;
-}
-
 // The files, as SaveSequence saves them; a failure goes into ERROR.LOG with
 // the address of the menu type, as the error trap logs it, and into the line
 // on standard error that the dialogue leaves after its error screen.

@@ -119,8 +119,15 @@ int Run(const lf::CommandLine& line, lf::Wait& wait, const char* argv0) {
 // them with its status.
 int RunWithoutTerminal(lf::Wait& wait, const lf::CommandLine& line) {
   try {
-    const int status =
-        line.mode == lf::RunMode::Labels ? lf::BuildMenuFromLabels(wait, line) : lf::PrintMenuLabels(wait, line.menuFile, lf::ColourCodesOf(line.fit.options));
+    int status = 0;
+    if (line.mode == lf::RunMode::Labels)
+      status = lf::BuildMenuFromLabels(wait, line);
+    else if (line.mode == lf::RunMode::Menu)
+      status = lf::BuildMenuFromDescription(wait, line);
+    else if (!line.descriptionOut.empty())
+      status = lf::WriteMenuDescription(wait, line);
+    else
+      status = lf::PrintMenuLabels(wait, line.menuFile, lf::ColourCodesOf(line.fit.options));
     wait.lookAtStops();  // one that came after the last file was kept
     return status;
   } catch (const lf::Stop& stop) {
@@ -159,7 +166,7 @@ int main(int argc, char** argv) {
   }
   // A file-size limit must fail the write with code 61, not kill the process.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (line.mode == lf::RunMode::Labels || line.mode == lf::RunMode::Read) {
+  if (line.mode == lf::RunMode::Labels || line.mode == lf::RunMode::Read || line.mode == lf::RunMode::Menu) {
     lf::Wait wait;
     return SayStoppingSignal(RunWithoutTerminal(wait, line));
   }

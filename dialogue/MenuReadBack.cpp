@@ -17,6 +17,7 @@
 #include "dialogue/StandardOutput.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuReader.h"
+#include "menufile/Sauce.h"
 #include "platform/TerminalEnvironment.h"
 #include "platform/WholeFiles.h"
 
@@ -50,9 +51,10 @@ std::string ShownOnTerminal(std::string label) {
 }  // namespace
 
 // A file without keys does not hold the selection count, only the slots of
-// its type: the labels printed are those in use (LabelsInUse), which built
+// its type: the labels given are those in use (LabelsInUse), which built
 // again give the same menu type and so the same files.
-int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes) {
+int ReadMenuLabels(Wait& wait, const std::string& menuFile, std::vector<std::string>& labels,
+                   std::optional<SauceFields>* sauce, MenuContents* contents, std::optional<Board> codes) {
   const std::string source = SourceName(menuFile);
   try {
     std::string bytes;
@@ -74,9 +76,23 @@ int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board
       return SayError(source + ": not a menu file that Lanternforge wrote", FailedStatus);
     }
 
-    std::vector<std::string> labels;
+    if (sauce != nullptr) *sauce = SplitSauce(bytes).fields;
+    labels.clear();
     for (const std::string& slot : menu->labels) labels.push_back(WithoutTrailingBlanks(slot));
     labels.resize(static_cast<std::size_t>(menu->count));
+    if (contents != nullptr) *contents = *menu;
+    return SavedStatus;
+  } catch (const std::bad_alloc&) {
+    return SayError("cannot read " + source + ": " + std::strerror(ENOMEM), FailedStatus);
+  }
+}
+
+int PrintMenuLabels(Wait& wait, const std::string& menuFile, std::optional<Board> codes) {
+  const std::string source = SourceName(menuFile);
+  try {
+    std::vector<std::string> labels;
+    if (const int status = ReadMenuLabels(wait, menuFile, labels, nullptr, nullptr, codes); status != SavedStatus)
+      return status;
 
     // To a file or a pipe every byte goes, so that the labels build the same
     // menu again.  In UTF-8 every byte is written as its glyph, which no

@@ -23,6 +23,7 @@ constexpr BoardRow BoardRows[] = {
   { Board::Pcboard,      "pcboard",    "PCBoard",    false,          false },
   { Board::Wildcat,      "wildcat",    "Wildcat!",   false,          false },
   { Board::Enigma,       "enigma",     "ENiGMA½",    false,          false },
+  { Board::Icyboard,     "icyboard",   "Icy Board",  false,          false },
 };
 // clang-format on
 
@@ -277,6 +278,8 @@ constexpr CodeRule CodeRules[] = {
   { Board::Wwiv,       TwoThenOne<CtrlO, CtrlO, IsWwivMacroName>,            SessionMacro,         NoColour,                 false },  // ☼☼N
   { Board::Pcboard,    AtXHexHex,                                            HexColour,            PcboardAnsi,              false },  // @X0F
   { Board::Pcboard,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },  // @CLS@ @USER@
+  { Board::Icyboard,   AtXHexHex,                                            HexColour,            PcboardAnsi,              false },  // PCBoard's codes
+  { Board::Icyboard,   AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },
   { Board::Wildcat,    AtHexHexAt,                                           HexColour,            WildcatAnsi,              false },  // @0F@
   { Board::Wildcat,    AtRunAt<IsCapital, IsMacroCharacter>,                 AtMacro,              NoColour,                 false },  // @CLS@ @USER@
   { Board::Enigma,     PercentCapitalsDigits,                                EnigmaMci,            NoColour,                 false },  // %UN %VM1
@@ -425,7 +428,8 @@ std::string SynchronetChange(std::optional<PenColours> from, PenColours to) {
   return code;
 }
 
-// @X00 and @XFF are no colours on PCBoard: a cell that would need one is
+// @X00 and @XFF are no colours on PCBoard (nor on Icy Board, which saves
+// and restores the colour with them): a cell that would need one is
 // drawn as light grey on its background, and holds a blank (AttributeCode).
 std::string HexChange(const std::optional<PenColours>& from, PenColours to, bool wildcat) {
   if (from && *from == to) return "";
@@ -437,7 +441,7 @@ std::string HexChange(const std::optional<PenColours>& from, PenColours to, bool
 
 PenColours DrawnColours(Board board, PenColours colours, bool& blankOnly) {
   const int attribute = 16 * colours.background + colours.foreground;
-  blankOnly = board == Board::Pcboard && (attribute == 0x00 || attribute == 0xFF);
+  blankOnly = (board == Board::Pcboard || board == Board::Icyboard) && (attribute == 0x00 || attribute == 0xFF);
   if (blankOnly) colours.foreground = 7;
   return colours;
 }
@@ -445,7 +449,8 @@ PenColours DrawnColours(Board board, PenColours colours, bool& blankOnly) {
 std::string BoardColourChange(Board board, const std::optional<PenColours>& from, PenColours to) {
   switch (board) {
     case Board::Synchronet: return SynchronetChange(from, to);
-    case Board::Pcboard: return HexChange(from, to, false);
+    case Board::Pcboard:
+    case Board::Icyboard: return HexChange(from, to, false);
     case Board::Wildcat: return HexChange(from, to, true);
     case Board::Mystic:
     case Board::Wwiv: return PipeChange(from, to, false);

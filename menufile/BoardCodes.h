@@ -12,8 +12,8 @@
 
 namespace lf {
 
-enum class Board { Synchronet, Mystic, Renegade, Wwiv, Pcboard, Wildcat, Enigma };
-inline constexpr std::size_t BoardCount = 7;
+enum class Board { Synchronet, Mystic, Renegade, Wwiv, Pcboard, Wildcat, Enigma, Icyboard };
+inline constexpr std::size_t BoardCount = 8;
 
 struct BoardRow {
   Board board;

@@ -34,6 +34,12 @@ constexpr std::array<MenuType, MenuTypeCount> MenuTypeTable{{
 // rather than reading beside the table.
 const MenuType& MenuTypeRow(int menuType) { return MenuTypeTable.at(static_cast<std::size_t>(menuType) - 1); }
 
+int MenuTypeFor(int count) {
+  int type = 1;
+  while (type < MenuTypeCount && count > MenuTypeRow(type).maxCount) ++type;
+  return type;
+}
+
 // Every slot, also those above the count and above the type's maxCount, so the
 // writers can place any slot in its fixed columns without measuring it.
 // Blanks at either end are kept and no byte is changed; a second run finds

@@ -34,6 +34,9 @@ const MenuType& MenuTypeRow(int menuType);
 // Slot k (1-30) of the table is labels[k - 1]; any bytes, any length.
 using LabelTable = std::array<std::string, LabelSlots>;
 
+// The menu type whose range holds `count` (1-30).
+int MenuTypeFor(int count);
+
 // Cuts or pads every slot to exactly LabelWidth bytes; where the labels carry
 // the colour codes of `codes` (--codes), to LabelWidth visible characters
 // (VisibleLabel) of the label as the files hold it (CallerSafeLabel).

@@ -177,6 +177,38 @@ TEST(SauceRecord, IsWrittenOnlyWhenAnOptionAsksForIt) {
   EXPECT_EQ(plain.ascii.find('\x1A'), std::string::npos);
 }
 
+// The options that ask for no record leave both files as they are without
+// them: what an option implies is its own, not that of its neighbours.
+struct NoRecordCase {
+  const char* name;
+  Arguments options;
+  const char* asciiName;
+  const char* ansiName;
+};
+
+// clang-format off
+const NoRecordCase NoRecordCases[] = {
+  // name          options                          ASCII name   ANSI name
+  { "LowerCase",   {"--lowercase"},                 "menu.asc",  "menu.ans" },
+  { "Board",       {"--board", "synchronet"},       "MENU.ASC",  "MENU.ANS" },
+  { "LowerBoard",  {"--board", "wwiv"},             "menu.asc",  "menu.ans" },
+  { "Utf8Copy",    {"--utf8", "menu.utf8"},         "MENU.ASC",  "MENU.ANS" },
+  { "WebPage",     {"--html", "menu.html"},         "MENU.ASC",  "MENU.ANS" },
+  { "AsciiName",   {"--ascii", "other.asc"},        "OTHER.ASC", "MENU.ANS" },
+};
+// clang-format on
+
+TEST(SauceRecord, IsNotImpliedByTheOptionsThatAskForNone) {
+  const Written plain = WriteMenu(Labels, {});
+  for (const NoRecordCase& c : NoRecordCases) {
+    const Written written = WriteMenu(Labels, c.options, {}, c.asciiName, c.ansiName);
+    ASSERT_EQ(written.run.status, 0) << c.name << ": " << written.run.err;
+    EXPECT_EQ(written.ascii, plain.ascii) << c.name;
+    EXPECT_EQ(written.ansi, plain.ansi) << c.name;
+    EXPECT_FALSE(Holds(written.ansi, "SAUCE00")) << c.name;
+  }
+}
+
 // ---- read back ----------------------------------------------------------------------------
 
 const Arguments Signed = {"--title", "Main menu", "--author", "Sysop", "--group", "Lantern", "--date", "20261225"};
@@ -301,6 +333,7 @@ const CodeRow CodeRows[] = {
   { "WwivSun",             "wwiv",       "Hi \xE2\x98\xBC\xE2\x98\xBCN", "WWIV reads '\xE2\x98\xBC\xE2\x98\xBCN' (byte 15, byte 15 and N) and puts session information in its place; the frame will be 3 columns short on the board, less the width of that text" },
   { "PcboardColour",       "pcboard",    "@X0FFiles",             "PCBoard reads '@X0F' and sets the colours; the frame will be 4 columns short on the board" },
   { "PcboardMacro",        "pcboard",    "@CLS@Files",            "PCBoard reads '@CLS@' and clears the caller's screen; the frame will be 5 columns short on the board" },
+  { "IcyboardColour",      "icyboard",   "@X0FFiles",             "Icy Board reads '@X0F' and sets the colours; the frame will be 4 columns short on the board" },
   { "WildcatColour",       "wildcat",    "@1F@Files",             "Wildcat! reads '@1F@' and sets the colours; the frame will be 4 columns short on the board" },
   { "WildcatMacro",        "wildcat",    "Hi @USER@",             "Wildcat! reads '@USER@' and puts what it names in its place; the frame will be 6 columns short on the board, less the width of that text" },
   { "EnigmaMci",           "enigma",     "Hi %UN",                "ENiGMA\xC2\xBD reads '%UN' and puts what it names, or a view, in its place; the frame will be 3 columns short on the board, less the width of that text" },
@@ -329,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BoardCodeRow, ::testing::ValuesIn(CodeRows),
 // Labels that hold a | or an @ alone, or text around them, warn on no board.
 TEST(BoardCodes, LeaveLabelsWithALoneLeadAlone) {
   const std::string labels = "|\n@\nFiles | Doors\nsysop@lantern\n100%\n@ home @\n";
-  for (const char* board : {"synchronet", "mystic", "renegade", "wwiv", "pcboard", "wildcat", "enigma"}) {
+  for (const char* board : {"synchronet", "mystic", "renegade", "wwiv", "pcboard", "wildcat", "enigma", "icyboard"}) {
     const Written written = WriteMenu(labels, {"--board", board, "--lowercase"}, {}, "menu.asc", "menu.ans");
     EXPECT_EQ(written.run.status, 0) << board;
     EXPECT_EQ(written.run.err, "") << board;
@@ -439,12 +472,12 @@ const BadOption BadOptions[] = {
   { "DateWithDashes",      {"--labels", "labels.txt", "--date", "2026-12-25"},         nullptr,  "--date '2026-12-25': not a date of the form CCYYMMDD"                },
   { "DateNoSuchDay",       {"--labels", "labels.txt", "--date", "20260230"},           nullptr,  "--date '20260230': not a date of the form CCYYMMDD"                  },
   { "EpochNotANumber",     {"--labels", "labels.txt", "--sauce"},                      "soon",   "SOURCE_DATE_EPOCH 'soon': not a whole number of seconds since 1970"  },
-  { "UnknownBoard",        {"--labels", "labels.txt", "--board", "amiga"},             nullptr,  "--board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma" },
+  { "UnknownBoard",        {"--labels", "labels.txt", "--board", "amiga"},             nullptr,  "--board 'amiga': the boards are synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma, icyboard" },
   { "BoardInCapitals",     {"--labels", "labels.txt", "--board", "Mystic"},            nullptr,  "--board 'Mystic': the boards are "                                   },
   { "TitleWithoutText",    {"--labels", "labels.txt", "--title"},                      nullptr,  "option '--title' needs an argument"                                  },
   { "SauceWithAnArgument", {"--labels", "labels.txt", "--sauce=yes"},                  nullptr,  "'--sauce'"                                                           },
-  { "TitleWithRead",       {"--read", "MENU.ASC", "--title", "x"},                     nullptr,  "--title goes with --labels or the dialogue"                          },
-  { "BoardWithHelp",       {"--help", "--board", "mystic"},                            nullptr,  "--board goes with --labels or the dialogue"                          },
+  { "TitleWithRead",       {"--read", "MENU.ASC", "--title", "x"},                     nullptr,  "--title goes with --labels, --menu or the dialogue"                          },
+  { "BoardWithHelp",       {"--help", "--board", "mystic"},                            nullptr,  "--board goes with --labels, --menu or the dialogue"                          },
   { "DialogueBadTitle",    {"--title", "\xE2\x82\xAC"},                                nullptr,  "--title: character 1, U+20AC, is not in code page 437"               },
   { "DialogueBadBoard",    {"--board", "bbs"},                                         nullptr,  "--board 'bbs'"                                                       },
 };

@@ -99,7 +99,9 @@ std::string BoardShows(Board board, const std::string& file) {
         continue;
       }
     }
-    if (board == Board::Pcboard && rest.size() >= 4 && rest.substr(0, 2) == "@X" && Hex(rest[2]) >= 0 &&
+    // Icy Board reads PCBoard's @X codes, @X00 and @XFF saving and restoring
+    // the colour (icy_board_engine's display of a file).
+    if ((board == Board::Pcboard || board == Board::Icyboard) && rest.size() >= 4 && rest.substr(0, 2) == "@X" && Hex(rest[2]) >= 0 &&
         Hex(rest[3]) >= 0 && rest.substr(2, 2) != "00" && rest.substr(2, 2) != "FF") {
       out += Attribute(Hex(rest[2]), Hex(rest[3]));
       i += 3;
@@ -181,6 +183,7 @@ const BoardCase BoardCases[] = {
   { "Enigma",      Board::Enigma,      "|10|17",              "|14|20",               Nineteen + "|1",          Nineteen + "|",        "%UN"       },
   { "Wwiv",        Board::Wwiv,        "|10|17",              "|14|20",               Nineteen + "|1",          Nineteen + "|",        "|@N"       },
   { "Pcboard",     Board::Pcboard,     "@X1A",                "@X4E",                 Nineteen + "@X1",         Nineteen + "@",        "@USER@"    },
+  { "Icyboard",    Board::Icyboard,    "@X1A",                "@X4E",                 Nineteen + "@X1",         Nineteen + "@",        "@USER@"    },
   { "Wildcat",     Board::Wildcat,     "@1A@",                "@4E@",                 std::string(17, 'x') + "@1A", std::string(17, 'x') + "   ", "@USER@" },
 };
 // clang-format on
@@ -441,7 +444,7 @@ TEST(ColourCodesOptions, RefuseWhatTheyCannotDo) {
     { {"--native", "m.msg"},                                         "--native needs --board NAME" },
     { {"--read", "m.ans", "--codes"},                                "--codes needs --board NAME" },
     { {"--read", "m.ans", "--board", "mystic"},                      "--board goes with" },
-    { {"--show", "m.ans", "--board", "mystic", "--codes", "--sauce"}, "--sauce goes with --labels or the dialogue" },
+    { {"--show", "m.ans", "--board", "mystic", "--codes", "--sauce"}, "--sauce goes with --labels, --menu or the dialogue" },
     { {"--read", "m.ans", "--board", "mystic", "--codes", "--native", "x.msg"}, "--native goes with" },
   };
   // clang-format on

@@ -112,7 +112,7 @@ const CommandLineInATerminal CommandLinesInATerminal[] = {
   { "RawCsiInAnArgument",    {"-V", "\x9b" "2J"},           2, "lanternforge: unknown argument '?2J' (try --help)"          },
   { "ClearingInAShortOption",{"-\x1b"},                     2, "lanternforge: unknown argument '-?' (try --help)"           },
   { "ClearingInABoard",      {"--board", "\x1b[2J"},        2, "lanternforge: --board '?[2J': the boards are synchronet, "
-                                                                "mystic, renegade, wwiv, pcboard, wildcat, enigma (try --help)" },
+                                                                "mystic, renegade, wwiv, pcboard, wildcat, enigma, icyboard (try --help)" },
   { "ClearingInADate",       {"--date", "\x1b[2J"},         2, "lanternforge: --date '?[2J': not a date of the form CCYYMMDD "
                                                                 "(try --help)"                                               },
   { "ClearingInAPngName",    {"--png", "\x1b"},             2, "lanternforge: --png '?': a file name has at least 2 characters" },

@@ -317,7 +317,7 @@ const BadInput BadInputs[] = {
   { "UnknownShortOption", {"-x", "--labels", "labels.txt"},                "a\n",                  "'-x'"                           },
   { "StrayArgument",      {"--labels", "labels.txt", "menu.asc"},          "a\n",                  "'menu.asc'"                     },
   { "LabelsWithoutFile",  {"--labels"},                                    nullptr,                "'--labels' needs an argument"   },
-  { "NameWithoutLabels",  {"--ascii", "menu.asc"},                         nullptr,                "--ascii goes with --labels"     },
+  { "NameWithoutLabels",  {"--ascii", "menu.asc"},                         nullptr,                "--ascii goes with --labels or --menu" },
   { "LabelsAndRead",      {"--labels", "labels.txt", "--read", "m"},       "a\n",                  "exclude each other"             },
   { "NameTooShort",       {"--labels", "labels.txt", "--ansi", "m"},       "a\n",                  "--ansi 'm'"                     },
   { "EmptyName",          {"--labels", "labels.txt", "--ascii", ""},       "a\n",                  "--ascii '': a file name has"    },

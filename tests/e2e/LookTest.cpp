@@ -429,7 +429,7 @@ TEST(LookOptions, GoWithReadAndNotWithShow) {
   EXPECT_EQ(read.out, "Message Areas\nFile Areas\nBulletins\n");
   const ToolRun show = RunTool({"--show", "MENU.ANS", "--heading", "x"}, dir.path);
   EXPECT_EQ(show.status, 2);
-  EXPECT_EQ(show.err, "lanternforge: --heading goes with --labels, --read or the dialogue (try --help)\n");
+  EXPECT_EQ(show.err, "lanternforge: --heading goes with --labels, --read, --menu or the dialogue (try --help)\n");
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST(Pictures, TheOptionsRules) {
   EXPECT_EQ(shortName.err, "lanternforge: --png 'x': a file name has at least 2 characters\n");
   const ToolRun withRead = RunTool({"--read", "labels.txt", "--html", "menu.html"}, dir.path);
   EXPECT_EQ(withRead.status, 2);
-  EXPECT_EQ(withRead.err, "lanternforge: --html goes with --labels or the dialogue (try --help)\n");
+  EXPECT_EQ(withRead.err, "lanternforge: --html goes with --labels, --menu or the dialogue (try --help)\n");
   const ToolRun withShow = RunTool({"--show", "labels.txt", "--utf8", "menu.txt"}, dir.path);
   EXPECT_EQ(withShow.status, 2);
   EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"labels.txt"}));

@@ -13,10 +13,10 @@ namespace {
 using namespace std::string_literals;
 
 constexpr Board AllBoards[] = {Board::Synchronet, Board::Mystic,  Board::Renegade, Board::Wwiv,
-                               Board::Pcboard,    Board::Wildcat, Board::Enigma};
+                               Board::Pcboard,    Board::Wildcat, Board::Enigma,   Board::Icyboard};
 
 TEST(BoardTable, NamesEveryBoardOnceAndFindsItByName) {
-  EXPECT_EQ(BoardNames(), "synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma");
+  EXPECT_EQ(BoardNames(), "synchronet, mystic, renegade, wwiv, pcboard, wildcat, enigma, icyboard");
   for (const Board board : AllBoards) {
     const BoardRow& row = BoardRowOf(board);
     EXPECT_EQ(row.board, board);
@@ -84,6 +84,9 @@ const CodeCase CodeCases[] = {
   { "PcboardBeep",            Board::Pcboard,    "@BEEP@",             0,      "@BEEP@",      "rings the caller's bell",                        false },
   { "PcboardMore",            Board::Pcboard,    "@MORE@",             0,      "@MORE@",      "asks the caller whether to go on",               false },
   { "PcboardMacro",           Board::Pcboard,    "Hi @USER@",          3,      "@USER@",      "puts what it names in its place",                true  },
+  { "IcyboardColour",         Board::Icyboard,   "@X0FFiles",          0,      "@X0F",        "sets the colours",                               false },
+  { "IcyboardClear",          Board::Icyboard,   "@CLS@Top",           0,      "@CLS@",       "clears the caller's screen",                     false },
+  { "IcyboardMacro",          Board::Icyboard,   "Hi @USER@",          3,      "@USER@",      "puts what it names in its place",                true  },
   { "WildcatColour",          Board::Wildcat,    "@1F@Files",          0,      "@1F@",        "sets the colours",                               false },
   { "WildcatClear",           Board::Wildcat,    "@CLS@Top",           0,      "@CLS@",       "clears the caller's screen",                     false },
   { "WildcatMacro",           Board::Wildcat,    "Hi @FIRST@",         3,      "@FIRST@",     "puts what it names in its place",                true  },

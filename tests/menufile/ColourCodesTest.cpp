@@ -19,7 +19,7 @@ namespace lf::test {
 namespace {
 
 constexpr Board AllBoards[] = {Board::Synchronet, Board::Mystic,  Board::Renegade, Board::Wwiv,
-                               Board::Pcboard,    Board::Wildcat, Board::Enigma};
+                               Board::Pcboard,    Board::Wildcat, Board::Enigma,   Board::Icyboard};
 
 // The colours of the first cell `text` draws, once the board's codes in it
 // are colours, on a pen of bright red on light grey (the ANSI menu's labels).
@@ -71,6 +71,9 @@ const ColourCase ColourCases[] = {
   { Board::Pcboard,      "@X9A",            {'X', 10, 9} },   // a background of 8-F blinks
   { Board::Pcboard,      "@X00",            {'@', 12, 7} },   // saves the colour: none of its own
   { Board::Pcboard,      "@XFF",            {'@', 12, 7} },   // brings the saved one back
+  { Board::Icyboard,     "@X1F",            {'X', 15, 1} },   // PCBoard's codes (icy_board's display of @X)
+  { Board::Icyboard,     "@X00",            {'@', 12, 7} },   // saves the colour, as on PCBoard
+  { Board::Icyboard,     "@XFF",            {'@', 12, 7} },   // restores it
   { Board::Wildcat,      "@1F@",            {'X', 15, 1} },
   { Board::Wildcat,      "@07@",            {'X',  7, 0} },
   { Board::Wildcat,      "@X1F",            {'@', 12, 7} },   // PCBoard's, not Wildcat!'s
