@@ -73,8 +73,7 @@ std::string At(Where where, const std::string& what) {
 enum class ValueType { String, Integer, Boolean, Day };
 
 // The keys of the description's top level and of [sauce]: the option each
-// stands for (fed through that option's row, by name), or none.  A key whose
-// option this build lacks is still read and its type checked.
+// stands for (fed through that option's row, by name), or none.
 struct DescriptionKey {
   const char* key;
   ValueType type;
@@ -161,14 +160,9 @@ std::optional<std::string> ValueText(const toml::node& node, ValueType type) {
 // Feeds one value to the option of its key's name: a true flag as the option
 // alone, a false one not at all, any other value as the option's argument.
 // A refusal is the option's own words at the value's place.
-std::string FeedOption(CommandLine& line, const DescriptionKey& key, const std::string& value, Where at,
-                       std::vector<std::string>& notes) {
+std::string FeedOption(CommandLine& line, const DescriptionKey& key, const std::string& value, Where at) {
   const OptionRow* row = OptionNamed(key.option);
-  if (row == nullptr) {
-    notes.push_back(At(at, std::string(key.key) + " is read, but this build has no --" + key.option +
-                               ": the menu is drawn without it"));
-    return "";
-  }
+  if (row == nullptr) return At(at, std::string(key.key) + ": no option --" + key.option + " stands for it");
   if (key.type == ValueType::Boolean && value == "false") return "";
   const bool flag = row->argument == nullptr;
   if (flag != (key.type == ValueType::Boolean))
@@ -260,8 +254,7 @@ std::string ReadItemTable(const toml::table& table, int number, std::vector<Read
 
 // The whole description: its top-level keys and [sauce] fed to `line`
 // through their options, its items into `description`.
-std::string ReadDescription(const toml::table& document, CommandLine& line, Description& description,
-                            std::vector<std::string>& notes) {
+std::string ReadDescription(const toml::table& document, CommandLine& line, Description& description) {
   std::vector<KeyValue> values;
   const toml::array* items = nullptr;
   const toml::table* sauce = nullptr;
@@ -296,7 +289,7 @@ std::string ReadDescription(const toml::table& document, CommandLine& line, Desc
         description.name = value.value, description.nameAt = value.at;
       continue;
     }
-    if (std::string wrong = FeedOption(line, *value.key, value.value, value.at, notes); !wrong.empty())
+    if (std::string wrong = FeedOption(line, *value.key, value.value, value.at); !wrong.empty())
       return wrong;
   }
 
@@ -551,7 +544,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   std::vector<std::string> notes;
   try {
     const toml::table document = toml::parse(bytes, source);
-    if (const std::string wrong = ReadDescription(document, line, description, notes); !wrong.empty())
+    if (const std::string wrong = ReadDescription(document, line, description); !wrong.empty())
       return bad(wrong);
   } catch (const toml::parse_error& error) {
     return bad(At(WhereOf(error.source()), std::string(error.description())));
