@@ -304,4 +304,6 @@ std::string Console::timeText() { return TimeText(clock_.localTime()); }
 
 std::string Console::dateText() { return DateText(clock_.localTime()); }
 
+LocalTime Console::localTime() { return clock_.localTime(); }
+
 }  // namespace lf

@@ -71,6 +71,7 @@ struct Console {
   // Clock.
   std::string timeText();  // HH:MM:SS
   std::string dateText();  // MM-DD-YYYY
+  LocalTime localTime();   // the fields of both, unformatted: the key wait's tick reads them
 
   // Makes the terminal show the model now, if anything changed.
   void flush();

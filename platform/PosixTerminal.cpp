@@ -149,17 +149,22 @@ void PosixTerminal::restore() {
 
 void PosixTerminal::present(const Screen& screen, CursorState cursor) {
   TerminalState& s = *state_;
-  s.screen = screen;
   s.cursor = cursor;
   s.presented = true;
-  if (s.hungUp || s.restored) return;
+  if (s.hungUp || s.restored) {
+    s.screen = screen;
+    s.render.drawn = false;  // the kept screen is ahead of the state's picture
+    return;
+  }
   TakeResize(s);
   if (s.repaintDue) {
     s.repaintDue = false;
     s.render.drawn = false;
   }
   s.frame.clear();
-  RenderFrame(s.frame, s.render, screen, cursor, s.options);
+  // The kept screen equals the picture the renderer held, so the rows it
+  // found changed are the rows to copy: a blink copies one row, not 25.
+  CopyRows(s.screen, screen, RenderFrame(s.frame, s.render, screen, cursor, s.options));
   AppendBell(s, s.frame);
   WriteAll(s, s.frame);
 }
