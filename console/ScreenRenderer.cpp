@@ -285,14 +285,15 @@ struct Frame {
                        sizeof(Cell) * static_cast<std::size_t>(g.shownColumns)) == 0;
   }
 
-  // Draws the cells that differ from what the terminal shows; the rows that
-  // held any, or every row when a full redraw was cheaper.  Each row is
-  // compared once, as one block of bytes.
-  RowSet drawChanges() {
+  // Draws the cells that differ from what the terminal shows, looking only
+  // at the rows of `candidates`; the rows that held any, or every row when a
+  // full redraw was cheaper.  Each row is compared once, as one block of
+  // bytes.
+  RowSet drawChanges(RowSet candidates) {
     RowSet changed = 0;
     int changes = 0;
     for (int row = 1; row <= g.shownRows; ++row) {
-      if (rowShown(row)) continue;
+      if ((candidates & RowBit(row)) == 0 || rowShown(row)) continue;
       changed |= RowBit(row);
       for (int column = 1; column <= g.shownColumns; ++column)
         if (!SameCell(screen.at(row, column), state.shown.at(row, column))) ++changes;
@@ -341,14 +342,14 @@ void CopyRows(Screen& to, const Screen& from, RowSet rows) {
       std::memcpy(&to.at(row, 1), &from.at(row, 1), sizeof(Cell) * static_cast<std::size_t>(ScreenColumns));
 }
 
-// A frame of a few changed cells (a blink, an echo) compares each row once
-// and copies only the rows that changed into the state, so that the wait's
-// tick costs about what its two bytes cost.
+// A frame of a few changed cells (a blink, an echo) compares only the rows
+// that may have changed, once each, and copies only the rows that did into
+// the state, so that the wait's tick costs about what its two bytes cost.
 RowSet RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
-                   const RenderOptions& options) {
+                   const RenderOptions& options, RowSet candidates) {
   Frame frame{out, state, screen, options, GeometryOf(options)};
   RowSet changed = AllRows;
-  if (state.drawn) changed = frame.drawChanges();
+  if (state.drawn) changed = frame.drawChanges(candidates);
   else frame.drawAll();
   frame.placeCursor(cursor);
   // A smaller terminal compares only the cells it shows; the state takes

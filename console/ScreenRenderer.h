@@ -53,21 +53,18 @@ struct RenderState {
   Pen pen;
 };
 
-// A set of the screen's rows: bit `row - 1` for each.
-using RowSet = std::uint32_t;
-constexpr RowSet AllRows = (RowSet{1} << ScreenRows) - 1;
-constexpr RowSet RowBit(int row) { return RowSet{1} << (row - 1); }
-
 // Appends to `out` the bytes that make the terminal show `screen` at its top
 // left, with its cursor at `cursor` when `cursor.visible` and hidden otherwise,
 // given that it shows `state`; then `state` describes the new picture.  The
 // terminal must have autowrap off, which a full redraw sets.  A terminal
 // smaller than 80 x 25 shows what fits and SizeNotice on its last row.
+// Only the rows of `candidates` are compared with the picture; the others
+// are taken to hold what it holds (the caller knows they were not touched).
 // Gives the rows of `screen` that differ from the picture `state` held
 // (every row when it drew the whole screen or the terminal is smaller than
 // 80 x 25); the other rows were equal.
 RowSet RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
-                 const RenderOptions& options);
+                   const RenderOptions& options, RowSet candidates = AllRows);
 
 // Copies the rows of `rows` from `from` into `to`.
 void CopyRows(Screen& to, const Screen& from, RowSet rows);

@@ -147,7 +147,9 @@ void PosixTerminal::restore() {
 
 // ---- the screen ------------------------------------------------------------
 
-void PosixTerminal::present(const Screen& screen, CursorState cursor) {
+void PosixTerminal::present(const Screen& screen, CursorState cursor) { presentChanged(screen, cursor, AllRows); }
+
+void PosixTerminal::presentChanged(const Screen& screen, CursorState cursor, RowSet changed) {
   TerminalState& s = *state_;
   s.cursor = cursor;
   s.presented = true;
@@ -162,9 +164,10 @@ void PosixTerminal::present(const Screen& screen, CursorState cursor) {
     s.render.drawn = false;
   }
   s.frame.clear();
-  // The kept screen equals the picture the renderer held, so the rows it
-  // found changed are the rows to copy: a blink copies one row, not 25.
-  CopyRows(s.screen, screen, RenderFrame(s.frame, s.render, screen, cursor, s.options));
+  // The kept screen equals the picture the renderer held (or the picture is
+  // drawn whole), so the rows the renderer found changed are the rows to
+  // copy: a blink compares and copies one row, not 25.
+  CopyRows(s.screen, screen, RenderFrame(s.frame, s.render, screen, cursor, s.options, changed));
   AppendBell(s, s.frame);
   WriteAll(s, s.frame);
 }
