@@ -63,11 +63,14 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(dir / "BENCH.ANS", dir / "b.src");
   std::filesystem::create_directory(dir / "copies");
   const std::vector<std::string> copy{"cp", "a.src", "b.src", "copies/"};
-  // The floor writes the same two files under their names, the same safe way.
-  std::filesystem::create_directory(dir / "floor");
+  // The floor writes the same two files under the same names in the same
+  // directory, the same safe way, over the program's (and the program then
+  // over the floor's): a file system finds room for a new file at a cost
+  // that depends on the directory's place on the disk, so a directory of its
+  // own would measure the disk, not the program.
   std::filesystem::copy_file(dir / "BENCH.ASC", dir / "BENCH.ASC.src");
   std::filesystem::copy_file(dir / "BENCH.ANS", dir / "BENCH.ANS.src");
-  const std::vector<std::string> floor{LF_FLOOR, "--save", "BENCH.ASC.src", "BENCH.ANS.src", "floor"};
+  const std::vector<std::string> floor{LF_FLOOR, "--save", "BENCH.ASC.src", "BENCH.ANS.src", "."};
 
   const std::vector<std::string> picture{program, "--labels", "labels.txt", "--ascii", "bench.asc", "--ansi",
                                          "bench.ans", "--png", "bench.png"};
