@@ -11,7 +11,7 @@
 // another build of it is named.
 //
 // The runs, one after the other:
-//   1. the idle run: the program at its opening screen's key wait for 10 s,
+//   1. the idle run: the program at its opening screen's key wait for 20 s,
 //      beside the floor blinking its underscore as the opening screen does;
 //   2. five pairs of runs, the floor's and the program's side by side: each
 //      timed from its start to its first complete screen, typed at in turn
@@ -720,7 +720,7 @@ int main(int argc, char** argv) {
     std::perror("bench: no working directory");
     return EXIT_FAILURE;
   }
-  std::printf("bench: measuring (about 90 s)...\n");
+  std::printf("bench: measuring (about 100 s)...\n");
   std::fflush(stdout);
 
   const auto [idle, floorIdle] = MeasureIdle();
