@@ -12,6 +12,7 @@ namespace {
 struct WaitingClock final : Clock {
   explicit WaitingClock(Wait& w) : wait(w) {}
   Wait& wait;
+  // Read on the program thread only (the tone thread asks the steady clock).
   bool known = false;      // `broken` holds the second `knownSecond`
   time_t knownSecond = 0;
   LocalTime broken;
