@@ -83,11 +83,13 @@ int Save(int count, char** sources, const char* directory) {
   return synced ? 0 : 1;
 }
 
-// The milliseconds to the next second of the wall clock.
-int ToNextSecond() {
+// The time to the next second of the wall clock, to the nanosecond: the
+// program's sleep ends on the second, and so does the floor's, so that both
+// wake at the instant every other once-a-second timer of the machine does.
+timespec ToNextSecond() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int>((1000000000L - now.tv_nsec) / 1000000L) + 1;
+  return timespec{0, 1000000000L - now.tv_nsec};
 }
 
 int main(int argc, char** argv) {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
   bool going = WriteAll("\x1b[H\x1b[2JPress any key..._");
   while (going) {
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    const int got = poll(&ready, 1, blink ? ToNextSecond() : -1);
+    const timespec timeout = ToNextSecond();
+    const int got = ppoll(&ready, 1, blink ? &timeout : nullptr, nullptr);
     if (got < 0) continue;  // interrupted by a signal
     if (got == 0) {
       shown = !shown;

@@ -63,23 +63,35 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(dir / "BENCH.ANS", dir / "b.src");
   std::filesystem::create_directory(dir / "copies");
   const std::vector<std::string> copy{"cp", "a.src", "b.src", "copies/"};
-  // The floor writes the same two files under their names, the same safe way.
-  std::filesystem::create_directory(dir / "floor");
+  // The floor writes the same two files under the same names in the same
+  // directory, the same safe way, over the program's (and the program then
+  // over the floor's): a file system finds room for a new file at a cost
+  // that depends on the directory's place on the disk, so a directory of its
+  // own would measure the disk, not the program.
   std::filesystem::copy_file(dir / "BENCH.ASC", dir / "BENCH.ASC.src");
   std::filesystem::copy_file(dir / "BENCH.ANS", dir / "BENCH.ANS.src");
-  const std::vector<std::string> floor{LF_FLOOR, "--save", "BENCH.ASC.src", "BENCH.ANS.src", "floor"};
+  const std::vector<std::string> floor{LF_FLOOR, "--save", "BENCH.ASC.src", "BENCH.ANS.src", "."};
 
   const std::vector<std::string> picture{program, "--labels", "labels.txt", "--ascii", "bench.asc", "--ansi",
                                          "bench.ans", "--png", "bench.png"};
   const std::vector<std::string> ansilove{"ansilove", "-o", "ansilove.png", "BENCH.ANS"};
+  // Each run starts with nothing of the others' left to write: the first
+  // fsync(2) of a run on ext4 (data=ordered) also writes the data of files
+  // written before it without a flush, so the program after ansilove (a
+  // picture of 20 kB) paid for its data and the floor after cp for cp's.
+  const int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  auto settledRun = [&](const std::vector<std::string>& words) {
+    if (directory >= 0) syncfs(directory);
+    return TimedRun(words, dir);
+  };
   std::vector<double> ours, cps, floors, pictures, theirs;
   for (int run = 0; run < Runs; ++run) {
-    const double a = TimedRun(build, dir);
-    const double b = TimedRun(copy, dir);
-    const double f = TimedRun(floor, dir);
-    const double c = TimedRun(picture, dir);
-    const double d = TimedRun(build, dir);
-    const double e = TimedRun(ansilove, dir);
+    const double a = settledRun(build);
+    const double b = settledRun(copy);
+    const double f = settledRun(floor);
+    const double c = settledRun(picture);
+    const double d = settledRun(build);
+    const double e = TimedRun(ansilove, dir);  // straight after the run it is added to, as a script would
     if (a < 0 || b < 0 || c < 0 || d < 0 || e < 0 || f < 0) {
       std::fprintf(stderr, "bench: a run failed\n");
       return EXIT_FAILURE;
@@ -112,6 +124,7 @@ int main(int argc, char** argv) {
                 Median(pictures) / 1000, Median(theirs) / 1000);
   std::printf("%-45s%-35s%-15s<= %.1fx     %s\n", figure, measured, "--labels's", PictureTarget,
               pictureRatio <= PictureTarget ? "yes" : "no");
+  if (directory >= 0) close(directory);
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   const bool met = ratio <= Target && floorRatio <= FloorTarget && pictureRatio <= PictureTarget;

@@ -94,13 +94,13 @@ void Console::scroll() {
   for (int row = 1; row < ScrollBottom; ++row)
     for (int column = 1; column <= ScreenColumns; ++column) screen_.at(row, column) = screen_.at(row + 1, column);
   for (int column = 1; column <= ScreenColumns; ++column) screen_.at(ScrollBottom, column) = blank();
-  dirty_ = true;
+  changedRows_ |= AllRows & ~RowBit(ScreenRows);
 }
 
 // One cell at the cursor, then the advance with the wrap after column 80.
 void Console::writeCell(std::uint8_t character, bool moreToCome) {
   screen_.at(row_, column_) = Cell{character, foreground_, blink_, background_};
-  dirty_ = true;
+  changedRows_ |= RowBit(row_);
   if (column_ < ScreenColumns) {
     ++column_;
   } else if (row_ < ScrollBottom) {
@@ -177,7 +177,7 @@ void Console::clearScreen() {
   screen_.cells.fill(blank());
   pendingWrap_ = false;
   row_ = 1, column_ = 1;
-  dirty_ = true;
+  changedRows_ = AllRows;
 }
 
 void Console::locate(int row, int column) {
@@ -216,9 +216,9 @@ int Console::cursorColumn() const { return pendingWrap_ ? 1 : column_; }
 
 void Console::flush() {
   const CursorState cursor{cursorRow(), cursorColumn(), cursorVisible_};
-  if (!dirty_ && cursor == presented_) return;
-  terminal_.present(screen_, cursor);
-  dirty_ = false;
+  if (changedRows_ == 0 && cursor == presented_) return;
+  terminal_.presentChanged(screen_, cursor, changedRows_);
+  changedRows_ = 0;
   presented_ = cursor;
 }
 
@@ -303,5 +303,7 @@ std::error_code Console::tonesMissing() const { return sound_->playerMissing(); 
 std::string Console::timeText() { return TimeText(clock_.localTime()); }
 
 std::string Console::dateText() { return DateText(clock_.localTime()); }
+
+LocalTime Console::localTime() { return clock_.localTime(); }
 
 }  // namespace lf

@@ -71,6 +71,7 @@ struct Console {
   // Clock.
   std::string timeText();  // HH:MM:SS
   std::string dateText();  // MM-DD-YYYY
+  LocalTime localTime();   // the fields of both, unformatted: the key wait's tick reads them
 
   // Makes the terminal show the model now, if anything changed.
   void flush();
@@ -102,7 +103,7 @@ struct Console {
   bool blink_ = false;
   std::uint8_t background_ = 0;
   bool cursorVisible_ = false;  // only while inputLine reads
-  bool dirty_ = true;           // the cells changed since the last present
+  RowSet changedRows_ = AllRows;  // the rows whose cells changed since the last present
   CursorState presented_{};     // the cursor as last presented
   std::string lineInProgress_;  // what inputLine holds of the line being typed
 };

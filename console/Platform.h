@@ -46,6 +46,11 @@ struct Screen {
   }
 };
 
+// A set of the screen's rows: bit `row - 1` for each.
+using RowSet = std::uint32_t;
+constexpr RowSet AllRows = (RowSet{1} << ScreenRows) - 1;
+constexpr RowSet RowBit(int row) { return RowSet{1} << (row - 1); }
+
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 // Where the cursor is and whether the terminal should show it.
@@ -62,6 +67,13 @@ struct CursorState {
 struct Terminal {
   virtual ~Terminal() = default;
   virtual void present(const Screen& screen, CursorState cursor) = 0;
+  // As `present`, told that the rows outside `changed` hold what they held in
+  // the screen presented last, so a terminal need not compare them: the
+  // console knows which rows its writer touched.
+  virtual void presentChanged(const Screen& screen, CursorState cursor, RowSet changed) {
+    (void)changed;
+    present(screen, cursor);
+  }
 };
 
 // The type-ahead buffer.  Keys are texts: one byte for a key with a character

@@ -40,6 +40,13 @@ constexpr int RedrawChanges = ScreenRows * ScreenColumns / 2;
 // Whether a cell shows nothing but its background.
 bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
+// Whether two cells are equal, as one comparison of their bytes (a Cell has
+// no padding): a changed row's 80 cells are compared twice a frame.
+bool SameCell(const Cell& a, const Cell& b) {
+  static_assert(std::has_unique_object_representations_v<Cell>);
+  return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+}
+
 // The part of the terminal the screen model is drawn in.
 struct Geometry {
   int rows, columns;              // the terminal
@@ -278,20 +285,30 @@ struct Frame {
                        sizeof(Cell) * static_cast<std::size_t>(g.shownColumns)) == 0;
   }
 
-  void drawChanges() {
+  // Draws the cells that differ from what the terminal shows, looking only
+  // at the rows of `candidates`; the rows that held any, or every row when a
+  // full redraw was cheaper.  Each row is compared once, as one block of
+  // bytes.
+  RowSet drawChanges(RowSet candidates) {
+    RowSet changed = 0;
     int changes = 0;
     for (int row = 1; row <= g.shownRows; ++row) {
-      if (rowShown(row)) continue;
+      if ((candidates & RowBit(row)) == 0 || rowShown(row)) continue;
+      changed |= RowBit(row);
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (!(screen.at(row, column) == state.shown.at(row, column))) ++changes;
+        if (!SameCell(screen.at(row, column), state.shown.at(row, column))) ++changes;
     }
-    if (changes > RedrawChanges && options.backColourErase) return drawAll();
+    if (changes > RedrawChanges && options.backColourErase) {
+      drawAll();
+      return AllRows;
+    }
     if (changes > QuietChanges) hideCursor();
     for (int row = 1; row <= g.shownRows; ++row) {
-      if (rowShown(row)) continue;
+      if ((changed & RowBit(row)) == 0) continue;
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (!(screen.at(row, column) == state.shown.at(row, column))) draw(row, column);
+        if (!SameCell(screen.at(row, column), state.shown.at(row, column))) draw(row, column);
     }
+    return changed;
   }
 
   void placeCursor(CursorState cursor) {
@@ -314,14 +331,33 @@ std::string SizeNotice(int rows, int columns) {
          std::to_string(rows);
 }
 
-void RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
-                 const RenderOptions& options) {
+void CopyRows(Screen& to, const Screen& from, RowSet rows) {
+  if (&to == &from) return;
+  if (rows == AllRows) {
+    to = from;
+    return;
+  }
+  for (int row = 1; row <= ScreenRows; ++row)
+    if ((rows & RowBit(row)) != 0)
+      std::memcpy(&to.at(row, 1), &from.at(row, 1), sizeof(Cell) * static_cast<std::size_t>(ScreenColumns));
+}
+
+// A frame of a few changed cells (a blink, an echo) compares only the rows
+// that may have changed, once each, and copies only the rows that did into
+// the state, so that the wait's tick costs about what its two bytes cost.
+RowSet RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
+                   const RenderOptions& options, RowSet candidates) {
   Frame frame{out, state, screen, options, GeometryOf(options)};
-  if (state.drawn) frame.drawChanges();
+  RowSet changed = AllRows;
+  if (state.drawn) changed = frame.drawChanges(candidates);
   else frame.drawAll();
   frame.placeCursor(cursor);
-  state.shown = screen;
+  // A smaller terminal compares only the cells it shows; the state takes
+  // the whole screen all the same.
+  if (frame.g.shownRows < ScreenRows || frame.g.shownColumns < ScreenColumns) changed = AllRows;
+  CopyRows(state.shown, screen, changed);
   state.drawn = true;
+  return changed;
 }
 
 }  // namespace lf

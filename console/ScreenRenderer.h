@@ -58,8 +58,16 @@ struct RenderState {
 // given that it shows `state`; then `state` describes the new picture.  The
 // terminal must have autowrap off, which a full redraw sets.  A terminal
 // smaller than 80 x 25 shows what fits and SizeNotice on its last row.
-void RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
-                 const RenderOptions& options);
+// Only the rows of `candidates` are compared with the picture; the others
+// are taken to hold what it holds (the caller knows they were not touched).
+// Gives the rows of `screen` that differ from the picture `state` held
+// (every row when it drew the whole screen or the terminal is smaller than
+// 80 x 25); the other rows were equal.
+RowSet RenderFrame(std::string& out, RenderState& state, const Screen& screen, CursorState cursor,
+                   const RenderOptions& options, RowSet candidates = AllRows);
+
+// Copies the rows of `rows` from `from` into `to`.
+void CopyRows(Screen& to, const Screen& from, RowSet rows);
 
 // The ANSI colour number 0-15 of screen-model colour 0-15 (CGA order: blue is
 // 1 there and 4 in ANSI).

@@ -108,16 +108,22 @@ int BuildMenuFromLabels(Wait& wait, const CommandLine& line) {
     return SayError(source + ": " + refusal, BadLabelsStatus);
 
   for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);
+  // The lines of the labels cut, said together in one write: a file of 30
+  // long labels costs one call, not 30.
   LabelTable labels{};
+  std::string cuts;
+  const bool utf8 = LocaleIsUtf8();
   for (int k = 1; k <= count; ++k) {
     std::string& label = text.labels[static_cast<std::size_t>(k - 1)];
     // Where the labels carry colour codes, the characters the board shows are counted.
     const std::optional<Board> codes = ColourCodesOf(line.fit.options);
     if ((codes ? VisibleWidth(label, *codes) : static_cast<int>(label.size())) > LabelWidth)
-      SayError(source + ":" + std::to_string(k) + ": label cut to its first " + std::to_string(LabelWidth) +
-               " characters");
+      cuts += ErrorLine(ShownPath(source + ":" + std::to_string(k) + ": label cut to its first " +
+                                      std::to_string(LabelWidth) + " characters",
+                                  utf8));
     labels[static_cast<std::size_t>(k - 1)] = std::move(label);
   }
+  if (!cuts.empty()) TellShell(stderr, cuts);
   return WriteMenuFiles(wait, MenuTypeFor(count), count, labels, line);
 }
 

@@ -9,9 +9,10 @@ namespace lf {
 
 namespace {
 
-// Fields of the time text "HH:MM:SS".
-int MinuteField(const std::string& timeText) { return (timeText[3] - '0') * 10 + (timeText[4] - '0'); }
-int SecondsDigit(const std::string& timeText) { return timeText[7] - '0'; }
+// The fields of the time text "HH:MM:SS" the wait looks at, read from the
+// clock's fields rather than from the formatted text: a tick formats nothing.
+int MinuteField(Console& console) { return console.localTime().minute; }
+int SecondsDigit(Console& console) { return console.localTime().second % 10; }
 
 constexpr int IdleLimitMinutes = 1;
 
@@ -20,11 +21,11 @@ constexpr int IdleLimitMinutes = 1;
 // every reading of the clock, and between two rounds the console sleeps until
 // a key or the next whole second instead of spinning.
 std::string AwaitNextSecond(Console& console) {
-  const int noted = SecondsDigit(console.timeText());
+  const int noted = SecondsDigit(console);
   for (;;) {
     std::string key = console.pollKey();
     if (!key.empty()) return key;
-    if (SecondsDigit(console.timeText()) != noted) return "";
+    if (SecondsDigit(console) != noted) return "";
     console.awaitKeyOrNextSecond();
   }
 }
@@ -55,15 +56,15 @@ void Buzz(Console& console) {
 // The minutes are counted modulo 60, so a wait that begins at 10:58:30 still
 // sounds after 11:00:00 instead of falling silent at the full hour.
 bool IdleAlarm(Console& console, int& referenceMinute) {
-  const int passed = (MinuteField(console.timeText()) - referenceMinute + 60) % 60;
+  const int passed = (MinuteField(console) - referenceMinute + 60) % 60;
   if (passed <= IdleLimitMinutes) return false;
   Buzz(console);
-  referenceMinute = MinuteField(console.timeText());
+  referenceMinute = MinuteField(console);
   return true;
 }
 
 std::string WaitKey(Console& console, RunState& state) {
-  int referenceMinute = MinuteField(console.timeText());
+  int referenceMinute = MinuteField(console);
   if (state.waitRow == 0) state.waitRow = console.cursorRow();
   if (state.waitColumn == 0) state.waitColumn = console.cursorColumn();
 

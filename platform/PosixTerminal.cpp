@@ -147,19 +147,27 @@ void PosixTerminal::restore() {
 
 // ---- the screen ------------------------------------------------------------
 
-void PosixTerminal::present(const Screen& screen, CursorState cursor) {
+void PosixTerminal::present(const Screen& screen, CursorState cursor) { presentChanged(screen, cursor, AllRows); }
+
+void PosixTerminal::presentChanged(const Screen& screen, CursorState cursor, RowSet changed) {
   TerminalState& s = *state_;
-  s.screen = screen;
   s.cursor = cursor;
   s.presented = true;
-  if (s.hungUp || s.restored) return;
+  if (s.hungUp || s.restored) {
+    s.screen = screen;
+    s.render.drawn = false;  // the kept screen is ahead of the state's picture
+    return;
+  }
   TakeResize(s);
   if (s.repaintDue) {
     s.repaintDue = false;
     s.render.drawn = false;
   }
   s.frame.clear();
-  RenderFrame(s.frame, s.render, screen, cursor, s.options);
+  // The kept screen equals the picture the renderer held (or the picture is
+  // drawn whole), so the rows the renderer found changed are the rows to
+  // copy: a blink compares and copies one row, not 25.
+  CopyRows(s.screen, screen, RenderFrame(s.frame, s.render, screen, cursor, s.options, changed));
   AppendBell(s, s.frame);
   WriteAll(s, s.frame);
 }

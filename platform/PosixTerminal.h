@@ -58,6 +58,7 @@ class PosixTerminal final : public Terminal, public Keyboard, public Speaker {
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
   void present(const Screen& screen, CursorState cursor) override;
+  void presentChanged(const Screen& screen, CursorState cursor, RowSet changed) override;
   std::string takeKey() override;
   bool waitForKey(SteadyTime deadline) override;
   void start(int frequency, std::chrono::nanoseconds duration) override;

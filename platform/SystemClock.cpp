@@ -12,21 +12,31 @@ namespace {
 struct WaitingClock final : Clock {
   explicit WaitingClock(Wait& w) : wait(w) {}
   Wait& wait;
+  // Read on the program thread only (the tone thread asks the steady clock).
+  bool known = false;      // `broken` holds the second `knownSecond`
+  time_t knownSecond = 0;
+  LocalTime broken;
 
   // Wall time broken down in the local time zone, with the fraction of the
-  // second, so the caller can find the next whole second.
+  // second, so the caller can find the next whole second.  The breaking down
+  // is done once a second: within one second of the clock only the fraction
+  // moves (a time zone's change of offset falls on a whole second too).
   LocalTime localTime() override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm parts{};
-    localtime_r(&now.tv_sec, &parts);
-    LocalTime t;
-    t.year = parts.tm_year + 1900;
-    t.month = parts.tm_mon + 1;
-    t.day = parts.tm_mday;
-    t.hour = parts.tm_hour;
-    t.minute = parts.tm_min;
-    t.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;  // a leap second reads as :59
+    if (!known || now.tv_sec != knownSecond) {
+      tm parts{};
+      localtime_r(&now.tv_sec, &parts);
+      broken.year = parts.tm_year + 1900;
+      broken.month = parts.tm_mon + 1;
+      broken.day = parts.tm_mday;
+      broken.hour = parts.tm_hour;
+      broken.minute = parts.tm_min;
+      broken.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;  // a leap second reads as :59
+      knownSecond = now.tv_sec;
+      known = true;
+    }
+    LocalTime t = broken;
     t.nanosecond = now.tv_nsec;
     return t;
   }

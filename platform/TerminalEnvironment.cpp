@@ -9,6 +9,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ constexpr std::string_view CannotPlaceTheCursor[] = {
 // changes its reading of a byte).  It is asked on the program thread; the
 // tone thread reads no locale.  newlocale(3) would spare the change but
 // keeps the path of LOCPATH allocated for good.
-std::string CharacterSet() {
+std::string AskedCharacterSet() {
   const char* current = setlocale(LC_CTYPE, nullptr);
   const std::string before = current != nullptr ? current : "C";
   std::string text = "ansix3.41968";  // C's ASCII
@@ -48,6 +49,31 @@ std::string CharacterSet() {
   }
   setlocale(LC_CTYPE, before.c_str());
   return text;
+}
+
+// The variables the C library finds the locale by, and where it looks for it.
+constexpr const char* LocaleVariables[] = {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"};
+
+// The character set, asked of the C library once for each setting of the
+// variables it is found by: a run asks it for every line it tells the shell,
+// and each asking loads and parses the locale's name twice.
+std::string CharacterSet() {
+  std::string setting;
+  for (const char* name : LocaleVariables) {
+    const char* value = std::getenv(name);
+    setting += value != nullptr ? "=" + std::string(value) : "-";
+    setting += '\0';
+  }
+  static std::mutex asking;
+  static std::string askedFor, answer;
+  static bool asked = false;
+  const std::lock_guard lock(asking);
+  if (!asked || setting != askedFor) {
+    answer = AskedCharacterSet();
+    askedFor = std::move(setting);
+    asked = true;
+  }
+  return answer;
 }
 
 // The character sets, as the C library names a locale's codeset, built on

@@ -356,6 +356,34 @@ TEST_F(ConsoleTest, PollKeyPresentsOnlyWhatChanged) {
   EXPECT_EQ(terminal.presentCount(), 2);
 }
 
+// The console tells the terminal which rows changed, and the terminal draws
+// only those: every way the writer changes a row is told, or a change would
+// never reach the screen.  After each step the model is shown.
+TEST_F(ConsoleTest, EveryChangedRowIsToldToTheTerminal) {
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"a text", [&] { console.locate(3, 5), console.printText("menu"); }},
+      {"a wrap past column 80", [&] { console.locate(7, 78), console.printText(std::string(6, 'w')); }},
+      {"rows filled to the last", [&] { fillRows(); }},
+      {"a scroll from row 24", [&] { console.locate(24, 1), console.newLine(); }},
+      {"a scroll of a pending wrap", [&] { console.locate(24, 80), console.printText("xy"); }},
+      {"a tab", [&] { console.locate(12, 3), console.printText("\t"); }},
+      {"a form feed", [&] { console.printText("\f"); }},
+      {"a colour and a cell", [&] { console.setColour(14, 1), console.locate(25, 80), console.printText("z"); }},
+      {"a clear", [&] { console.clearScreen(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    console.pollKey();
+    EXPECT_EQ(terminal.untoldRows(), 0) << name;
+    EXPECT_TRUE(terminal.screen().cells == console.screen().cells) << name;
+  }
+  keyboard.type("abc\b\b\x1b\r");  // an echo, erases and the whole line erased
+  console.locate(25, 1);
+  EXPECT_EQ(console.inputLine(), "");
+  EXPECT_EQ(terminal.untoldRows(), 0);
+  EXPECT_GE(terminal.presentCount(), 10);
+}
+
 TEST_F(ConsoleTest, PollKeyGivesExtendedKeysAsNulAndScanCode) {
   const std::string f1("\0\x3b", 2);
   const std::string f12("\0\x86", 2);

@@ -413,9 +413,12 @@ class RendererRoundTrip : public ::testing::TestWithParam<Geometry> {};
 
 // Random screens and random small changes, as the dialogue makes them: after
 // each frame the emulated terminal shows exactly the model, and the cursor is
-// where the model's is whenever it is visible.
-TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
-  const Geometry g = GetParam();
+// where the model's is whenever it is visible.  Each frame gives back every
+// row it changed and leaves the state holding the model.  The frames are
+// drawn once with every row compared and once told only the rows touched,
+// as the console tells them.
+void RoundTrip(const Geometry& g, bool told) {
+  SCOPED_TRACE(told ? "told the rows touched" : "every row compared");
   std::mt19937 random(1994);
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   auto randomCell = [&] {
@@ -436,15 +439,23 @@ TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
   int shownRows = std::min(25, g.rows < 25 || g.columns < 80 ? g.rows - 1 : 25);
   int shownColumns = std::min(80, g.columns);
   for (int frame = 0; frame < 300; ++frame) {
+    const Screen before = screen;
+    RowSet touched = 0;
     int changes = pick(0, 9) == 0 ? 2000 : pick(0, 12);
     for (int i = 0; i < changes; ++i) {
       int row = pick(1, 25), column = pick(1, 80);
       screen.at(row, column) = pick(0, 2) == 0 ? randomCell() : screen.at(row, pick(1, 80));
+      touched |= RowBit(row);
     }
     CursorState cursor{pick(1, 25), pick(1, 80), pick(0, 3) == 0};
     if (frame % 97 == 96) state.drawn = false;  // as after a resize
     std::string out;
-    RenderFrame(out, state, screen, cursor, options);
+    const RowSet changed = RenderFrame(out, state, screen, cursor, options, told ? touched : AllRows);
+    for (int row = 1; row <= 25; ++row) {
+      if (std::equal(&screen.at(row, 1), &screen.at(row, 80) + 1, &before.at(row, 1))) continue;
+      EXPECT_NE(changed & RowBit(row), 0u) << "frame " << frame << ", row " << row;
+    }
+    EXPECT_TRUE(state.shown.cells == screen.cells) << "frame " << frame;
     terminal.feed(out);
     ASSERT_NO_FATAL_FAILURE(ExpectShows(terminal, screen, shownRows, shownColumns, g.style)) << "frame " << frame;
     EXPECT_EQ(terminal.cursorVisible, cursor.visible);
@@ -453,6 +464,11 @@ TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
       EXPECT_EQ(terminal.column, std::min(cursor.column, shownColumns)) << "frame " << frame;
     }
   }
+}
+
+TEST_P(RendererRoundTrip, TerminalShowsTheModelAfterEveryFrame) {
+  RoundTrip(GetParam(), false);
+  RoundTrip(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererRoundTrip,

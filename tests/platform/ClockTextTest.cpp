@@ -1,6 +1,10 @@
 // The clock texts of the console, the virtual clock they are read from in the
 // tests, and the machine's own clock.
+#include <time.h>
+
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "platform/SystemClock.h"
 #include "tests/console/ConsoleFixture.h"
@@ -72,6 +76,32 @@ TEST(SystemClockTest, AgreesWithTheLocalTimeOfTheCLibrary) {
   const SteadyTime deadline = clock.steadyNow() + 2ms;
   clock.sleepUntil(deadline);
   EXPECT_GE(clock.steadyNow(), deadline);
+}
+
+// The machine's clock breaks the time down once a second and keeps it for
+// the rest of that second: a reading between two readings of the real-time
+// clock in the same second is that second's local time, field for field,
+// and so is each one after the second has changed (read until it changes:
+// a stale breaking down would keep the old second).
+TEST(SystemClockTest, EachNewSecondIsBrokenDownAfresh) {
+  Clock& clock = SystemClock();
+  auto wallSecond = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+  };
+  int seconds = 0;
+  for (std::time_t last = 0; seconds < 2;) {
+    const std::time_t before = wallSecond();
+    const LocalTime t = clock.localTime();
+    if (wallSecond() != before) continue;
+    std::tm parts{};
+    localtime_r(&before, &parts);
+    ASSERT_EQ((std::vector{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+              (std::vector{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                           std::min(parts.tm_sec, 59)}));
+    if (before != last) ++seconds, last = before;
+  }
 }
 
 }  // namespace

@@ -160,6 +160,22 @@ void FakeTerminal::present(const Screen& screen, CursorState cursor) {
   }
 }
 
+void FakeTerminal::presentChanged(const Screen& screen, CursorState cursor, RowSet changed) {
+  {
+    std::lock_guard lock(mutex_);
+    for (int row = 1; row <= ScreenRows; ++row)
+      if ((changed & RowBit(row)) == 0 &&
+          !std::equal(&screen.at(row, 1), &screen.at(row, ScreenColumns) + 1, &screen_.at(row, 1)))
+        ++untoldRows_;
+  }
+  present(screen, cursor);
+}
+
+int FakeTerminal::untoldRows() {
+  std::lock_guard lock(mutex_);
+  return untoldRows_;
+}
+
 Screen FakeTerminal::screen() {
   std::lock_guard lock(mutex_);
   return screen_;

@@ -99,6 +99,11 @@ class FakeKeyboard : public Keyboard {
 class FakeTerminal : public Terminal {
  public:
   void present(const Screen& screen, CursorState cursor) override;
+  // As present, after counting the rows that differ from the screen shown
+  // before although `changed` left them out.
+  void presentChanged(const Screen& screen, CursorState cursor, RowSet changed) override;
+  // The rows that changed without being told, over every presentChanged.
+  int untoldRows();
 
   Screen screen();
   CursorState cursor();
@@ -112,6 +117,7 @@ class FakeTerminal : public Terminal {
   Screen screen_;
   CursorState cursor_;
   int presents_ = 0;
+  int untoldRows_ = 0;
   bool visible_ = false;
   std::vector<bool> visibilityChanges_;
 };
