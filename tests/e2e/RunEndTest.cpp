@@ -74,7 +74,10 @@ class EndedRunUnderAShell : public EndedRun {};
 TEST_P(EndedRunUnderAShell, LeavesTheShellsPromptOnALineOfItsOwn) {
   const RunEnd& way = GetParam();
   PtyOptions options = pty::InDirectory(dir.path.string());
-  options.argv = {"/bin/sh", "-c", std::string(LF_BINARY) + "; status=$?; printf 'PROMPT$ '; exit $status"};
+  // Started by its name from PATH, as a user has it, the program names itself
+  // so in the rescue line, which then takes the same rows from any checkout.
+  options.environment.push_back("PATH=" + std::filesystem::path(LF_BINARY).parent_path().string() + ":/usr/bin:/bin");
+  options.argv = {"/bin/sh", "-c", "lanternforge; status=$?; printf 'PROMPT$ '; exit $status"};
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(way.reach(program));
   if (way.end != nullptr) way.end(program);
