@@ -48,8 +48,13 @@ std::string TakeShow(CommandLine& line, const char* argument) {
   return "";
 }
 // The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
+// An empty name is refused here: an output without a name is one not asked for,
+// and `--plain ""` (an unset variable in a script) would write nothing unsaid.
 template <std::size_t Row>
 std::string TakeOutputName(CommandLine& line, const char* argument) {
+  if (*argument == '\0')
+    return std::string("--") + MenuOutputTable[Row].option + " '': a file name has at least " +
+           std::to_string(MinimumNameLength) + " characters";
   line.outputNames[Row] = argument;
   return "";
 }
@@ -78,6 +83,7 @@ std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
 }
 std::string TakeDefinition(CommandLine& line, const char* argument) {
   line.definitionName = argument;
+  if (line.definitionName.empty()) return "--definition '': the definition's name is needed";
   return "";
 }
 std::string TakeInto(CommandLine& line, const char* argument) {
@@ -306,7 +312,8 @@ constexpr const char* UsageTail =
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C or SIGINT (a typed Ctrl-C ends --show with 0)\n"
     "  131  SIGQUIT\n"
-    "  143  SIGTERM\n";
+    "  143  SIGTERM\n"
+    "  128+N any other signal N that ends a process (SIGUSR1 138, SIGALRM 142)\n";
 
 // The usage text's column where the options' descriptions begin.
 constexpr std::size_t UsageColumn = 19;

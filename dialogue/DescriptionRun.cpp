@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -740,6 +741,16 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
     return SayError("--definition: " + std::string(BoardRowOf(*board).title) + " has no menu definition as text",
                     BadLabelsStatus);
   if (definition && definitionPath.empty()) definition.reset();
+  // An output or a definition named as a directory is refused before
+  // anything is written.
+  if (const std::string refusal = DirectoryNameRefusal(line.outputNames); !refusal.empty()) return refused(refusal);
+  if (std::error_code ignored; definition && std::filesystem::is_directory(definitionPath, ignored)) {
+    if (line.definitionName.empty() || into)
+      return refused("the definition '" + definitionPath + "': a directory; --definition NAME names another");
+    const std::string in = definitionPath.back() == '/' ? definitionPath : definitionPath + "/";
+    return refused("--definition '" + definitionPath + "': a directory; name a file in it, such as " + in +
+                   DefinitionFileName(*board, name));
+  }
 
   for (const std::string& note : notes) SayError(ShownPath(source + ":" + note, utf8));
   for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);

@@ -263,7 +263,7 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheExitStatuses) {
   std::istringstream lines(help);
   for (std::string line, word; std::getline(lines, line);)
     if (std::istringstream(line) >> word) firstWords.push_back(word);
-  for (const char* status : {"0", "1", "2", "129", "130", "143"})
+  for (const char* status : {"0", "1", "2", "129", "130", "131", "143", "128+N"})
     EXPECT_NE(std::find(firstWords.begin(), firstWords.end(), status), firstWords.end())
         << "--help lists no exit status " << status << ":\n" << help;
   // Longer than a screen now, but no line wider than the terminal.

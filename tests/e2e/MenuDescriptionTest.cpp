@@ -218,6 +218,11 @@ const BadDescription BadDescriptions[] = {
   { "WidthsNoPlace",     "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--widths", "80,40"}, "--widths: WWIV has no place for a menu 40 columns wide" },
   { "WidthsTooManyAt40", "board = \"synchronet\"\n" + ManyItems(17),                     {"--into", "bbs", "--widths", "80,40"}, "--widths 40: --width 40: 17 selections do not fit in 25 lines; at most 16 do" },
   { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .., nor a control character" },
+  // A name that is empty or a directory is refused before anything is written.
+  { "DefinitionEmpty",   "board = \"wwiv\"\n" + OneItem,                                 {"--definition", ""},      "--definition '': the definition's name is needed" },
+  { "DefinitionIsADirectory", "board = \"wwiv\"\n" + OneItem,                            {"--definition", ".."},    "--definition '..': a directory; name a file in it, such as ../menu.mnu.json" },
+  { "PlainNameEmpty",    OneItem,                                                        {"--plain", ""},           "--plain '': a file name has at least 2 characters" },
+  { "PngNameIsADirectory", OneItem,                                                      {"--png", ".."},           "--png '..': a directory; name a file in it, such as ../menu.png" },
 };
 // clang-format on
 
