@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/SystemClock.h"
@@ -79,6 +81,8 @@ std::string TakeDescription(CommandLine& line, const char* argument) {
 }
 std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
   line.descriptionOut = argument;
+  if (line.descriptionOut.empty())
+    return "--menu-out '': a file name has at least " + std::to_string(MinimumNameLength) + " characters";
   return "";
 }
 std::string TakeDefinition(CommandLine& line, const char* argument) {
@@ -425,6 +429,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (line.mode == RunMode::Read && !line.descriptionOut.empty() && line.descriptionOut.size() < MinimumNameLength)
     return Wrong("--menu-out '" + line.descriptionOut + "': a file name has at least " +
                  std::to_string(MinimumNameLength) + " characters");
+  if (std::error_code ignored; line.mode == RunMode::Read && !line.descriptionOut.empty() &&
+                                std::filesystem::is_directory(line.descriptionOut, ignored)) {
+    const std::string in = line.descriptionOut.back() == '/' ? line.descriptionOut : line.descriptionOut + "/";
+    return Wrong("--menu-out '" + line.descriptionOut + "': a directory; name a file in it, such as " + in + "menu.toml");
+  }
   // A menu description's run finishes them once its own keys are in: the
   // board of --native may come from there.
   if (line.mode != RunMode::Menu)

@@ -263,6 +263,31 @@ TEST(DescriptionOptions, GoWithMenuOnly) {
   }
 }
 
+// --read --menu-out with a name that is empty or a directory: one line,
+// status 2, neither the labels printed nor a description written.
+TEST(DescriptionOptions, MenuOutNeedsAFileName) {
+  TempDir dir;
+  PutFile(dir.path / "labels.txt", "Files\n");
+  ASSERT_EQ(RunTool({"--labels", "labels.txt"}, dir.path).status, 0);
+  fs::create_directory(dir.path / "out.toml");
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"", "lanternforge: --menu-out '': a file name has at least 2 characters"},
+      {"out.toml", "lanternforge: --menu-out 'out.toml': a directory; name a file in it, such as out.toml/menu.toml"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool({"--read", "MENU.ANS", "--menu-out", c.name}, dir.path);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+    EXPECT_TRUE(run.err.rfind(c.line, 0) == 0) << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC", "labels.txt", "out.toml"}));
+    EXPECT_TRUE(fs::is_empty(dir.path / "out.toml"));
+  }
+}
+
 // ---- the round trip --------------------------------------------------------------------------------
 
 struct RoundTrip {
