@@ -317,7 +317,7 @@ constexpr const char* UsageTail =
     "  130  Ctrl-C or SIGINT (a typed Ctrl-C ends --show with 0)\n"
     "  131  SIGQUIT\n"
     "  143  SIGTERM\n"
-    "  128+N any other signal N that ends a process (SIGUSR1 138, SIGALRM 142)\n";
+    "  128+N any other signal N whose default action ends a process (SIGUSR1 138)\n";
 
 // The usage text's column where the options' descriptions begin.
 constexpr std::size_t UsageColumn = 19;
