@@ -374,9 +374,22 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
         files.writeText(DefinitionFileNumber, *definition);
         files.closeFile(DefinitionFileNumber);
       } catch (const Failure& failure) {
+        // Logged as a menu file's failure is, and told with the system's reason.
+        const std::optional<FileRefusal> refusal = watched.outputRefusal();
+        const int address = ErrorAddressOf(menuType);
+        try {
+          const LocalTime now = SystemClock().localTime();
+          ErrorLogEntry(files, failure.errorCode, address, DateText(now), TimeText(now));
+        } catch (const Failure&) {
+        } catch (const std::bad_alloc&) {
+        }
         files.closeAll();
-        return SayError("cannot write the definition " + definitionPath + ": error code " +
-                            std::to_string(failure.errorCode),
+        const std::string reason =
+            refusal && refusal->errnoValue != 0 ? std::string(": ") + std::strerror(refusal->errnoValue) : "";
+        return SayError(ShownPath("cannot write the definition " + definitionPath, LocaleIsUtf8()) + reason +
+                            " (error code " + std::to_string(failure.errorCode) + " at address " +
+                            std::to_string(address) +
+                            (watched.appendRefusal() ? "; ERROR.LOG could not be written)" : "; see ERROR.LOG)"),
                         FailedStatus);
       }
       if (!definitionShown.empty()) lines += definitionShown + "\n";

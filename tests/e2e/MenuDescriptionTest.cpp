@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -286,6 +288,22 @@ TEST(DescriptionOptions, MenuOutNeedsAFileName) {
     EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC", "labels.txt", "out.toml"}));
     EXPECT_TRUE(fs::is_empty(dir.path / "out.toml"));
   }
+}
+
+// A definition that cannot be written fails as a menu file does: status 1,
+// one line with the system's reason, the entry in ERROR.LOG.
+TEST(DescriptionOptions, ADefinitionNotWrittenIsLogged) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  PutFile(dir.path / "menu.toml", "board = \"wwiv\"\n" + OneItem);
+  const ToolRun run = RunTool({"--menu", "menu.toml", "--definition", "/dev/full"}, dir.path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+  EXPECT_TRUE(run.err.rfind("lanternforge: cannot write the definition /dev/full: " + std::string(std::strerror(ENOSPC)) +
+                                " (error code 61 at address 100; see ERROR.LOG)",
+                            0) == 0)
+      << run.err;
+  EXPECT_NE(ReadFile(dir.path / "ERROR.LOG").find("Error: 61  at address: 100"), std::string::npos);
 }
 
 // ---- the round trip --------------------------------------------------------------------------------
