@@ -297,6 +297,7 @@ constexpr const char* UsageHead =
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
     "                    [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
+    "       lanternforge --read MENUFILE --menu-out FILE\n"
     "       lanternforge --show FILE [--board NAME --codes]\n"
     "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge -h | --help | -V | --version\n"
