@@ -306,6 +306,23 @@ TEST(DescriptionOptions, ADefinitionNotWrittenIsLogged) {
   EXPECT_NE(ReadFile(dir.path / "ERROR.LOG").find("Error: 61  at address: 100"), std::string::npos);
 }
 
+// The README's whole board menu from one description: its description, run
+// as it shows, prints the lines it shows.
+TEST(DescriptionOptions, TheReadmeExampleDoesWhatItShows) {
+  const std::string readme = ReadFile(fs::path(LF_SOURCE_DIR) / "README.md");
+  const std::string cat = "$ cat main.toml\n", command = "$ lanternforge --menu main.toml --into /srv/wwiv --widths 80,132\n";
+  const std::size_t start = readme.find(cat), run = readme.find(command, start);
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(run, std::string::npos);
+  const std::size_t shown = run + command.size();
+  TempDir dir;
+  PutFile(dir.path / "main.toml", readme.substr(start + cat.size(), run - start - cat.size()));
+  const ToolRun made = RunTool({"--menu", "main.toml", "--into", (dir.path / "srv/wwiv").string(), "--widths", "80,132"}, dir.path);
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, readme.substr(shown, readme.find("```", shown) - shown));
+  EXPECT_EQ(made.err, "");
+}
+
 // ---- the round trip --------------------------------------------------------------------------------
 
 struct RoundTrip {
