@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/SystemClock.h"
@@ -48,8 +50,13 @@ std::string TakeShow(CommandLine& line, const char* argument) {
   return "";
 }
 // The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
+// An empty name is refused here: an output without a name is one not asked for,
+// and `--plain ""` (an unset variable in a script) would write nothing unsaid.
 template <std::size_t Row>
 std::string TakeOutputName(CommandLine& line, const char* argument) {
+  if (*argument == '\0')
+    return std::string("--") + MenuOutputTable[Row].option + " '': a file name has at least " +
+           std::to_string(MinimumNameLength) + " characters";
   line.outputNames[Row] = argument;
   return "";
 }
@@ -74,10 +81,13 @@ std::string TakeDescription(CommandLine& line, const char* argument) {
 }
 std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
   line.descriptionOut = argument;
+  if (line.descriptionOut.empty())
+    return "--menu-out '': a file name has at least " + std::to_string(MinimumNameLength) + " characters";
   return "";
 }
 std::string TakeDefinition(CommandLine& line, const char* argument) {
   line.definitionName = argument;
+  if (line.definitionName.empty()) return "--definition '': the definition's name is needed";
   return "";
 }
 std::string TakeInto(CommandLine& line, const char* argument) {
@@ -287,6 +297,7 @@ constexpr const char* UsageHead =
     "       lanternforge --labels FILE [--ascii NAME] [--ansi NAME] [OUTPUTS]\n"
     "                    [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge --read MENUFILE [--board NAME --codes] [LOOK]\n"
+    "       lanternforge --read MENUFILE --menu-out FILE\n"
     "       lanternforge --show FILE [--board NAME --codes]\n"
     "       lanternforge --menu FILE [--into DIR] [OUTPUTS] [BOARD OPTIONS] [LOOK]\n"
     "       lanternforge -h | --help | -V | --version\n"
@@ -306,7 +317,8 @@ constexpr const char* UsageTail =
     "  129  hang-up or end of input\n"
     "  130  Ctrl-C or SIGINT (a typed Ctrl-C ends --show with 0)\n"
     "  131  SIGQUIT\n"
-    "  143  SIGTERM\n";
+    "  143  SIGTERM\n"
+    "  128+N any other signal N whose default action ends a process (SIGUSR1 138)\n";
 
 // The usage text's column where the options' descriptions begin.
 constexpr std::size_t UsageColumn = 19;
@@ -418,6 +430,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (line.mode == RunMode::Read && !line.descriptionOut.empty() && line.descriptionOut.size() < MinimumNameLength)
     return Wrong("--menu-out '" + line.descriptionOut + "': a file name has at least " +
                  std::to_string(MinimumNameLength) + " characters");
+  if (std::error_code ignored; line.mode == RunMode::Read && !line.descriptionOut.empty() &&
+                                std::filesystem::is_directory(line.descriptionOut, ignored)) {
+    const std::string in = line.descriptionOut.back() == '/' ? line.descriptionOut : line.descriptionOut + "/";
+    return Wrong("--menu-out '" + line.descriptionOut + "': a directory; name a file in it, such as " + in + "menu.toml");
+  }
   // A menu description's run finishes them once its own keys are in: the
   // board of --native may come from there.
   if (line.mode != RunMode::Menu)

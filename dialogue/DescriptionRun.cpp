@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -373,9 +374,22 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
         files.writeText(DefinitionFileNumber, *definition);
         files.closeFile(DefinitionFileNumber);
       } catch (const Failure& failure) {
+        // Logged as a menu file's failure is, and told with the system's reason.
+        const std::optional<FileRefusal> refusal = watched.outputRefusal();
+        const int address = ErrorAddressOf(menuType);
+        try {
+          const LocalTime now = SystemClock().localTime();
+          ErrorLogEntry(files, failure.errorCode, address, DateText(now), TimeText(now));
+        } catch (const Failure&) {
+        } catch (const std::bad_alloc&) {
+        }
         files.closeAll();
-        return SayError("cannot write the definition " + definitionPath + ": error code " +
-                            std::to_string(failure.errorCode),
+        const std::string reason =
+            refusal && refusal->errnoValue != 0 ? std::string(": ") + std::strerror(refusal->errnoValue) : "";
+        return SayError(ShownPath("cannot write the definition " + definitionPath, LocaleIsUtf8()) + reason +
+                            " (error code " + std::to_string(failure.errorCode) + " at address " +
+                            std::to_string(address) +
+                            (watched.appendRefusal() ? "; ERROR.LOG could not be written)" : "; see ERROR.LOG)"),
                         FailedStatus);
       }
       if (!definitionShown.empty()) lines += definitionShown + "\n";
@@ -740,6 +754,16 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
     return SayError("--definition: " + std::string(BoardRowOf(*board).title) + " has no menu definition as text",
                     BadLabelsStatus);
   if (definition && definitionPath.empty()) definition.reset();
+  // An output or a definition named as a directory is refused before
+  // anything is written.
+  if (const std::string refusal = DirectoryNameRefusal(line.outputNames); !refusal.empty()) return refused(refusal);
+  if (std::error_code ignored; definition && std::filesystem::is_directory(definitionPath, ignored)) {
+    if (line.definitionName.empty() || into)
+      return refused("the definition '" + definitionPath + "': a directory; --definition NAME names another");
+    const std::string in = definitionPath.back() == '/' ? definitionPath : definitionPath + "/";
+    return refused("--definition '" + definitionPath + "': a directory; name a file in it, such as " + in +
+                   DefinitionFileName(*board, name));
+  }
 
   for (const std::string& note : notes) SayError(ShownPath(source + ":" + note, utf8));
   for (const std::string& warning : FitWarnings(line.fit)) SayError(warning);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -263,12 +264,67 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheExitStatuses) {
   std::istringstream lines(help);
   for (std::string line, word; std::getline(lines, line);)
     if (std::istringstream(line) >> word) firstWords.push_back(word);
-  for (const char* status : {"0", "1", "2", "129", "130", "143"})
+  for (const char* status : {"0", "1", "2", "129", "130", "131", "143", "128+N"})
     EXPECT_NE(std::find(firstWords.begin(), firstWords.end(), status), firstWords.end())
         << "--help lists no exit status " << status << ":\n" << help;
   // Longer than a screen now, but no line wider than the terminal.
   std::istringstream rows(help);
   for (std::string line; std::getline(rows, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// `text` names `--name` as an option: the name not followed by more of a
+// longer one's (--menu is not --menu-out).
+bool NamesOption(const std::string& text, const std::string& dashes, const std::string& name) {
+  for (std::size_t at = text.find(dashes + name); at != std::string::npos; at = text.find(dashes + name, at + 1)) {
+    const std::size_t end = at + dashes.size() + name.size();
+    if (end == text.size() || (!std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '-')) return true;
+  }
+  return false;
+}
+
+// What --help lists, the man page and the README name too: every option, and
+// every exit status (the man page's EXIT STATUS, the README's "Exit status:"
+// paragraph).
+TEST(CommandLine, HelpTheManPageAndTheReadmeNameTheSameOptionsAndStatuses) {
+  TempDir dir;
+  const std::string help = RunTool({"--help"}, dir.path).out;
+  const std::string man = ReadFile(std::string(LF_SOURCE_DIR) + "/docs/lanternforge.1");
+  const std::string readme = ReadFile(std::string(LF_SOURCE_DIR) + "/README.md");
+  const std::size_t manStatuses = man.find(".SH \"EXIT STATUS\"");
+  const std::size_t readmeStatuses = readme.find("Exit status:");
+  ASSERT_NE(manStatuses, std::string::npos);
+  ASSERT_NE(readmeStatuses, std::string::npos);
+  const std::string manExit = man.substr(manStatuses, man.find("\n.SH", manStatuses + 1) - manStatuses);
+  const std::string readmeExit = readme.substr(readmeStatuses, readme.find("\n\n", readmeStatuses) - readmeStatuses);
+  std::istringstream lines(help);
+  std::size_t options = 0, statuses = 0;
+  bool inStatuses = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "Exit status:") inStatuses = true;
+    if (line.rfind("  -", 0) == 0 && !inStatuses) {
+      // "  --name ARG ..." or "  -h, --help ..."
+      const std::size_t at = line.find("--");
+      const std::string name = line.substr(at + 2, line.find_first_of(" ", at) - at - 2);
+      ++options;
+      std::string manName;  // roff writes each hyphen as \-
+      for (const char c : name) manName += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_TRUE(NamesOption(man, "\\-\\-", manName)) << "the man page names no --" << name;
+      EXPECT_TRUE(NamesOption(readme, "--", name)) << "README.md names no --" << name;
+    }
+    if (inStatuses && line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      const std::string status = line.substr(2, line.find(' ', 2) - 2);  // 0, 143, 128+N
+      std::string spaced = status;
+      if (const std::size_t plus = spaced.find('+'); plus != std::string::npos) spaced.replace(plus, 1, " + ");
+      ++statuses;
+      EXPECT_NE(manExit.find(".B " + spaced + "\n"), std::string::npos) << "the man page's EXIT STATUS lacks " << status;
+      const std::string number = status.substr(0, status.find('+'));
+      EXPECT_TRUE(readmeExit.find(" " + number + " ") != std::string::npos ||
+                  readmeExit.find("\n" + number + " ") != std::string::npos)
+          << "README.md's exit statuses lack " << status;
+    }
+  }
+  EXPECT_GT(options, 30u) << help;
+  EXPECT_EQ(statuses, 8u) << help;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -218,6 +220,11 @@ const BadDescription BadDescriptions[] = {
   { "WidthsNoPlace",     "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--widths", "80,40"}, "--widths: WWIV has no place for a menu 40 columns wide" },
   { "WidthsTooManyAt40", "board = \"synchronet\"\n" + ManyItems(17),                     {"--into", "bbs", "--widths", "80,40"}, "--widths 40: --width 40: 17 selections do not fit in 25 lines; at most 16 do" },
   { "DefinitionFolder",  "board = \"wwiv\"\n" + OneItem,                                 {"--into", "bbs", "--definition", "/etc/passwd"}, "--definition '/etc/passwd': a name without a folder, . or .., nor a control character" },
+  // A name that is empty or a directory is refused before anything is written.
+  { "DefinitionEmpty",   "board = \"wwiv\"\n" + OneItem,                                 {"--definition", ""},      "--definition '': the definition's name is needed" },
+  { "DefinitionIsADirectory", "board = \"wwiv\"\n" + OneItem,                            {"--definition", ".."},    "--definition '..': a directory; name a file in it, such as ../menu.mnu.json" },
+  { "PlainNameEmpty",    OneItem,                                                        {"--plain", ""},           "--plain '': a file name has at least 2 characters" },
+  { "PngNameIsADirectory", OneItem,                                                      {"--png", ".."},           "--png '..': a directory; name a file in it, such as ../menu.png" },
 };
 // clang-format on
 
@@ -256,6 +263,64 @@ TEST(DescriptionOptions, GoWithMenuOnly) {
     EXPECT_EQ(LineCount(run.err), 1u) << run.err;
     EXPECT_EQ(NamesIn(dir.path), std::vector<std::string>{"labels.txt"});
   }
+}
+
+// --read --menu-out with a name that is empty or a directory: one line,
+// status 2, neither the labels printed nor a description written.
+TEST(DescriptionOptions, MenuOutNeedsAFileName) {
+  TempDir dir;
+  PutFile(dir.path / "labels.txt", "Files\n");
+  ASSERT_EQ(RunTool({"--labels", "labels.txt"}, dir.path).status, 0);
+  fs::create_directory(dir.path / "out.toml");
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"", "lanternforge: --menu-out '': a file name has at least 2 characters"},
+      {"out.toml", "lanternforge: --menu-out 'out.toml': a directory; name a file in it, such as out.toml/menu.toml"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool({"--read", "MENU.ANS", "--menu-out", c.name}, dir.path);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+    EXPECT_TRUE(run.err.rfind(c.line, 0) == 0) << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(NamesIn(dir.path), (std::vector<std::string>{"MENU.ANS", "MENU.ASC", "labels.txt", "out.toml"}));
+    EXPECT_TRUE(fs::is_empty(dir.path / "out.toml"));
+  }
+}
+
+// A definition that cannot be written fails as a menu file does: status 1,
+// one line with the system's reason, the entry in ERROR.LOG.
+TEST(DescriptionOptions, ADefinitionNotWrittenIsLogged) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  PutFile(dir.path / "menu.toml", "board = \"wwiv\"\n" + OneItem);
+  const ToolRun run = RunTool({"--menu", "menu.toml", "--definition", "/dev/full"}, dir.path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+  EXPECT_TRUE(run.err.rfind("lanternforge: cannot write the definition /dev/full: " + std::string(std::strerror(ENOSPC)) +
+                                " (error code 61 at address 100; see ERROR.LOG)",
+                            0) == 0)
+      << run.err;
+  EXPECT_NE(ReadFile(dir.path / "ERROR.LOG").find("Error: 61  at address: 100"), std::string::npos);
+}
+
+// The README's whole board menu from one description: its description, run
+// as it shows, prints the lines it shows.
+TEST(DescriptionOptions, TheReadmeExampleDoesWhatItShows) {
+  const std::string readme = ReadFile(fs::path(LF_SOURCE_DIR) / "README.md");
+  const std::string cat = "$ cat main.toml\n", command = "$ lanternforge --menu main.toml --into /srv/wwiv --widths 80,132\n";
+  const std::size_t start = readme.find(cat), run = readme.find(command, start);
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(run, std::string::npos);
+  const std::size_t shown = run + command.size();
+  TempDir dir;
+  PutFile(dir.path / "main.toml", readme.substr(start + cat.size(), run - start - cat.size()));
+  const ToolRun made = RunTool({"--menu", "main.toml", "--into", (dir.path / "srv/wwiv").string(), "--widths", "80,132"}, dir.path);
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, readme.substr(shown, readme.find("```", shown) - shown));
+  EXPECT_EQ(made.err, "");
 }
 
 // ---- the round trip --------------------------------------------------------------------------------
