@@ -83,13 +83,7 @@ TEST_P(EndedRunUnderAShell, LeavesTheShellsPromptOnALineOfItsOwn) {
   if (way.end != nullptr) way.end(program);
   ASSERT_TRUE(program.waitForText("PROMPT$")) << program.screenDump();
   EXPECT_EQ(program.waitExit(), ExitStatus::exited(way.exitStatus));
-  // The rows of the table hold the line about LABELS.SAV in two rows; the
-  // command it names is the program's path, longer in a deeper checkout, and
-  // each row more it wraps onto moves the prompt down one.
-  int promptRow = way.prompt.promptRow;
-  if (way.prompt.rescueRow != 0)
-    for (int row = way.prompt.rescueRow + 1; row < promptRow && program.rowText(row).size() == 80; ++row) ++promptRow;
-  EXPECT_EQ(program.rowText(promptRow), "PROMPT$") << program.screenDump();
+  EXPECT_EQ(program.rowText(way.prompt.promptRow), "PROMPT$") << program.screenDump();
   if (way.prompt.rescueRow != 0) {
     EXPECT_EQ(program.rowText(way.prompt.rescueRow).rfind("lanternforge: ", 0), 0u) << program.screenDump();
   }
