@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "console/AnsiArt.h"
 #include "menufile/Sauce.h"
 
 namespace lf {
@@ -45,23 +47,15 @@ std::string NamesOf(const Row& rows) {
   return names;
 }
 
-// A colour channel of the VGA palette (0, 85, 170 or 255) as light.
-double Linear(int channel) {
+// A colour channel of the VGA palette (0x00 to 0xFF) as light.
+double Linear(std::uint32_t channel) {
   const double c = channel / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 double Luminance(int colour) {
-  // The VGA palette: dim channels at 170, bright ones at 255 with 85 beneath,
-  // brown's green at 85.
-  const int low = colour >= 8 ? 85 : 0;
-  const int high = colour >= 8 ? 255 : 170;
-  const int base = colour % 8;
-  const int red = (base & 4) ? high : low;
-  int green = (base & 2) ? high : low;
-  const int blue = (base & 1) ? high : low;
-  if (colour == 6) green = 85;
-  return 0.2126 * Linear(red) + 0.7152 * Linear(green) + 0.0722 * Linear(blue);
+  const std::uint32_t rgb = VgaColours[static_cast<std::size_t>(colour)];
+  return 0.2126 * Linear(rgb >> 16 & 0xFF) + 0.7152 * Linear(rgb >> 8 & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
 }
 
 }  // namespace
