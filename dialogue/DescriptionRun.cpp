@@ -27,7 +27,6 @@
 #include "dialogue/ExitStatus.h"
 #include "dialogue/RunReport.h"
 #include "dialogue/StandardOutput.h"
-#include "errortrap/ErrorTrap.h"
 #include "menufile/BoardDefinition.h"
 #include "menufile/BoardPlaces.h"
 #include "menufile/LabelPlaces.h"
@@ -37,7 +36,6 @@
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
 #include "platform/PosixFiles.h"
-#include "platform/SystemClock.h"
 #include "platform/TerminalEnvironment.h"
 #include "platform/WholeFiles.h"
 
@@ -387,15 +385,7 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
   } catch (const std::bad_alloc&) {
     errorCode = OutOfMemory;
   }
-  const int address = ErrorAddressOf(menuType);
-  try {
-    const LocalTime now = SystemClock().localTime();
-    ErrorLogEntry(files, errorCode, address, DateText(now), TimeText(now));
-  } catch (const Failure&) {
-  } catch (const std::bad_alloc&) {
-  }
-  files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, *names, save, nameCase), LocaleIsUtf8()));
+  TellFailedSave(files, errorCode, menuType, watched, *names, save, nameCase);
   return FailedStatus;
 }
 
