@@ -410,27 +410,6 @@ std::string BaseNameOf(const std::string& file) {
   return name;
 }
 
-// `text` (UTF-8) as a TOML basic string: quotes and backslashes escaped, and
-// every control character as \uXXXX, so that U+0000 and the line ends come
-// back as they are.
-std::string TomlString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 // The look's keys of the description as the reader recognised the look: each
@@ -438,8 +417,8 @@ std::string TomlString(std::string_view text) {
 // description holds none.  Colours are a scheme's name when they are one.
 std::string LookKeysText(const MenuLook& look) {
   std::string text;
-  if (!look.heading.empty()) text += "heading = " + TomlString(LabelUtf8(look.heading)) + "\n";
-  if (look.frame != MenuLook{}.frame) text += "frame = " + TomlString(FrameOf(look).name) + "\n";
+  if (!look.heading.empty()) text += "heading = " + QuotedText(LabelUtf8(look.heading)) + "\n";
+  if (look.frame != MenuLook{}.frame) text += "frame = " + QuotedText(FrameOf(look).name) + "\n";
   if (look.colours != MenuLook{}.colours) {
     std::string colours;
     for (const ColourScheme& scheme : ColourSchemes)
@@ -448,7 +427,7 @@ std::string LookKeysText(const MenuLook& look) {
       for (std::size_t role = 0; role < RoleCount; ++role)
         colours += (role == 0 ? "" : ",") + std::string(RoleNames[role]) + "=" +
                    std::string(ColourNames[static_cast<std::size_t>(look.colours[role])]);
-    text += "colours = " + TomlString(colours) + "\n";
+    text += "colours = " + QuotedText(colours) + "\n";
   }
   if (look.shape != MenuLook{}.shape) text += "width = " + std::to_string(ShapeOf(look).width) + "\n";
   return text;
@@ -474,10 +453,10 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
                      OwnName(line.descriptionOut) + " writes its files again.\n";
   // A name that is not UTF-8 cannot stand in TOML: the description's own
   // file name gives the name then.
-  if (IsValidUtf8(name)) text += "name = " + TomlString(name) + "\n";
+  if (IsValidUtf8(name)) text += "name = " + QuotedText(name) + "\n";
   // Labels read with a board's colour codes keep them, and are built again
   // with them.
-  if (codes) text += "board = " + TomlString(BoardRowOf(*codes).name) + "\ncodes = true\n";
+  if (codes) text += "board = " + QuotedText(BoardRowOf(*codes).name) + "\ncodes = true\n";
   const std::vector<std::string>& keys = contents.look.keys;
   if (keys.empty()) text += "keys = false  # the screen shows no keys; the items' keys are their numbers\n";
   text += LookKeysText(contents.look);
@@ -489,12 +468,12 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
         {"title", &sauce->title}, {"author", &sauce->author}, {"group", &sauce->group}, {"date", &sauce->date}};
     for (const auto& [key, value] : fields) {
       value->erase(value->find_last_not_of(' ') + 1);
-      if (!value->empty()) text += std::string(key) + " = " + TomlString(LabelUtf8(*value)) + "\n";
+      if (!value->empty()) text += std::string(key) + " = " + QuotedText(LabelUtf8(*value)) + "\n";
     }
   }
   for (std::size_t k = 0; k < labels.size(); ++k)
-    text += "\n[[item]]\nkey = " + TomlString(k < keys.size() ? keys[k] : std::to_string(k + 1)) +
-            "\nlabel = " + TomlString(LabelUtf8(labels[k])) + "\n";
+    text += "\n[[item]]\nkey = " + QuotedText(k < keys.size() ? keys[k] : std::to_string(k + 1)) +
+            "\nlabel = " + QuotedText(LabelUtf8(labels[k])) + "\n";
   const std::unique_ptr<FileSystem> machineFiles = MachineFiles(wait);
   TextFiles files(*machineFiles);
   try {
