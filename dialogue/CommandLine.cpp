@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SystemClock.h"
@@ -229,19 +230,18 @@ constexpr std::size_t OptionCount = std::size(OptionTable);
 
 // Every output of MenuOutputTable is named by the option of its row, and the
 // handler of that row fills the output's name.
-constexpr bool EveryOutputHasItsRow() {
-  for (const MenuOutput& output : MenuOutputTable) {
-    bool found = false;
+template <std::size_t... Rows>
+constexpr bool EveryOutputHasItsRow(std::index_sequence<Rows...>) {
+  const auto fillsRow = [](std::size_t output, OptionHandler handler) {
     for (const OptionRow& row : OptionTable)
-      if (row.kind == OptionKind::Output && std::string_view(row.name) == output.option) found = true;
-    if (!found) return false;
-  }
-  return true;
+      if (row.kind == OptionKind::Output && std::string_view(row.name) == MenuOutputTable[output].option)
+        return row.handler == handler;
+    return false;
+  };
+  return (fillsRow(Rows, &TakeOutputName<Rows>) && ...);
 }
-static_assert(EveryOutputHasItsRow(), "each output needs its row in OptionTable");
-static_assert(MenuOutputTable[5].option == std::string_view("plain") &&
-                  MenuOutputTable[6].option == std::string_view("native"),
-              "--plain and --native fill the names of their rows of MenuOutputTable");
+static_assert(EveryOutputHasItsRow(std::make_index_sequence<OutputCount>{}),
+              "each output needs its row in OptionTable, whose handler fills that output's name");
 
 // getopt_long's value of row `index`: above every byte, so that optopt
 // tells a long option from a short one.

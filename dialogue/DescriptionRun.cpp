@@ -527,8 +527,8 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (const std::string refusal = PlainNameRefusal("name", name); !refusal.empty())
     return bad(At(description.nameAt, refusal));
   line.outputNames = OutputNames{};
-  line.outputNames[0] = name + ".asc";
-  line.outputNames[1] = name + ".ans";
+  line.outputNames[OutputRowOf(AsciiMenuText)] = name + ".asc";
+  line.outputNames[OutputRowOf(AnsiMenuText)] = name + ".ans";
   for (const auto& [row, argument] : given.given)
     if (row->kind != OptionKind::Mode)
       if (const std::string refusal = ApplyOption(line, *row, argument ? argument->c_str() : nullptr);
@@ -618,7 +618,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (!into) {
     Save save{menu, line.outputNames, std::vector<std::string>(OutputCount)};
     saves.push_back(save);
-    input.artName = OwnName(line.outputNames[1]);
+    input.artName = OwnName(line.outputNames[OutputRowOf(AnsiMenuText)]);
     definitionPath = definitionName;
     if (line.fit.options.nameCase == NameCase::Capitals) input.artName = Capitals(input.artName);
     if (line.fit.options.nameCase == NameCase::LowerCase) input.artName = LowerCaseOwnName(input.artName);
