@@ -98,9 +98,9 @@ std::string TakeWidths(CommandLine& line, const char* argument) {
   while (true) {
     const std::size_t comma = list.find(',', start);
     const std::string width = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    int value = 0;
-    if (width == "40" || width == "80" || width == "132") value = std::stoi(width);
-    if (value == 0) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    MenuLook look;
+    if (!ParseWidth(width, look).empty()) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    const int value = ShapeOf(look).width;
     if (std::find(line.widths.begin(), line.widths.end(), value) != line.widths.end())
       return "--widths '" + list + "': " + width + " twice";
     line.widths.push_back(value);
