@@ -46,8 +46,13 @@ namespace {
 // Far more than a description of 30 items can need.
 constexpr std::size_t MostDescriptionBytes = 1 << 20;
 
-// The board's definition is written on a number of its own.
-constexpr int DefinitionFileNumber = 7;
+// The board's definition, and the description --menu-out writes, are
+// written on a number of their own: no output's, nor the error log's.
+constexpr int DefinitionFileNumber = 9;
+static_assert(DefinitionFileNumber != LogFileNumber &&
+                  std::none_of(MenuOutputTable.begin(), MenuOutputTable.end(),
+                               [](const MenuOutput& output) { return output.fileNumber == DefinitionFileNumber; }),
+              "the definition needs a file number of its own");
 
 // ---- reading -------------------------------------------------------------------------------------
 
