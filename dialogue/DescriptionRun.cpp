@@ -204,17 +204,12 @@ std::string ReadKeys(const toml::table& table, const DescriptionKey* keys, std::
 
 // Why `key` cannot be a selection's key, as --keys takes keys: "" when it can.
 std::string KeyRefusal(const std::string& key) {
-  if (key.empty() || key.size() > 3) return "a key has 1 to 3 characters";
-  for (const char c : key)
-    if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']')
-      return "a key is printable ASCII other than a blank, a comma, [ and ]";
+  switch (KeyFaultOf(key)) {
+    case KeyFault::Length: return "a key has 1 to 3 characters";
+    case KeyFault::Character: return "a key is printable ASCII other than a blank, a comma, [ and ]";
+    case KeyFault::None: break;
+  }
   return "";
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // One [[item]] table.
@@ -238,7 +233,7 @@ std::string ReadItemTable(const toml::table& table, int number, std::vector<Read
   if (const std::string refusal = KeyRefusal(read.item.key); !refusal.empty())
     return At(read.keyAt, which + "'s key '" + read.item.key + "': " + refusal);
   for (std::size_t other = 0; other < items.size(); ++other)
-    if (SameIgnoringCase(items[other].item.key, read.item.key))
+    if (SameKey(items[other].item.key, read.item.key))
       return At(read.keyAt, which + "'s key '" + read.item.key + "' is item " + std::to_string(other + 1) +
                                 "'s '" + items[other].item.key + "' (keys differ ignoring case)");
   if (read.item.label.find_first_of("\r\n") != std::string::npos)
@@ -562,7 +557,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       for (std::size_t other = 0; other < description.items.size(); ++other) {
         const std::string& shorter = description.items[other].item.key;
         const std::string& longer = description.items[k].item.key;
-        if (shorter.size() < longer.size() && SameIgnoringCase(shorter, longer.substr(0, shorter.size())))
+        if (shorter.size() < longer.size() && SameKey(shorter, longer.substr(0, shorter.size())))
           return bad(At(description.items[k].keyAt,
                         "item " + std::to_string(k + 1) + "'s key '" + longer + "' begins with item " +
                             std::to_string(other + 1) + "'s '" + shorter + "': Synchronet's shell runs '" + shorter +

@@ -16,13 +16,6 @@ namespace {
 
 int LineEndsOf(int labelRows, bool spaced) { return 7 + labelRows + (spaced ? labelRows : 1); }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 // The pieces of `text` between commas.
 std::vector<std::string_view> Pieces(std::string_view text) {
   std::vector<std::string_view> pieces;
@@ -77,6 +70,19 @@ std::size_t HeadingRoomAt(const BoxShape& shape) {
   return std::min(HeadingWidth, static_cast<std::size_t>(shape.interior - 4));
 }
 
+bool SameKey(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+KeyFault KeyFaultOf(std::string_view key) {
+  if (key.empty() || key.size() > 3) return KeyFault::Length;
+  for (const char c : key)
+    if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']') return KeyFault::Character;
+  return KeyFault::None;
+}
+
 std::string ParseKeys(std::string_view text, MenuLook& look) {
   look.keys.clear();
   look.autoKeys = text == "auto";
@@ -84,12 +90,12 @@ std::string ParseKeys(std::string_view text, MenuLook& look) {
   std::vector<std::string> keys;
   for (std::string_view key : Pieces(text)) {
     const std::string shown = "'" + std::string(key) + "'";
-    if (key.empty() || key.size() > 3) return "key " + shown + ": a key has 1 to 3 characters";
-    for (char c : key)
-      if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']')
-        return "key " + shown + ": a key is printable ASCII other than blank, comma, [ and ]";
+    const KeyFault fault = KeyFaultOf(key);
+    if (fault == KeyFault::Length) return "key " + shown + ": a key has 1 to 3 characters";
+    if (fault == KeyFault::Character)
+      return "key " + shown + ": a key is printable ASCII other than blank, comma, [ and ]";
     for (const std::string& earlier : keys)
-      if (Lower(earlier) == Lower(key)) return "keys '" + earlier + "' and " + shown + " are the same key";
+      if (SameKey(earlier, key)) return "keys '" + earlier + "' and " + shown + " are the same key";
     keys.emplace_back(key);
   }
   look.keys = std::move(keys);
