@@ -356,6 +356,15 @@ int PcboardTypeOf(std::string_view action) {
   return -1;
 }
 
+// The types' names in the order of their numbers.
+std::string PcboardTypeNames() {
+  std::string names;
+  for (std::size_t number = 0; number < std::size(PcboardTypes); ++number)
+    for (const PcboardType& type : PcboardTypes)
+      if (type.number == static_cast<int>(number)) names += (names.empty() ? "" : ", ") + std::string(type.name);
+  return names;
+}
+
 std::string PcboardText(const DefinitionInput& input) {
   const std::string hot = EveryKeyOneCharacter(input) ? "1" : "0";
   std::string text = Cp437Text(TitleOf(input)) + LineEnds + Cp437Text(input.artName) + ",0," + hot + ",0" + LineEnds +
@@ -381,8 +390,8 @@ std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
   }
   if (PcboardTypeOf(item.action) < 0) {
     field = "action";
-    return "PCBoard's option types are 0 to 21 or MENU, SCR, BLT, FILE, DOOR, CONF, DIR, STFS, STFF, XPRT, GBYE, BYE, "
-           "QUIT, EXIT, PPE, SSNR, SFNR, DIS, STFQ, SQNR, DORX, PPEX, not '" + item.action + "'";
+    return "PCBoard's option types are 0 to " + std::to_string(std::size(PcboardTypes) - 1) + " or " +
+           PcboardTypeNames() + ", not '" + item.action + "'";
   }
   if (item.data && (Holds(*item.data, ",") || HoldsControlByte(*item.data))) {
     field = "data";
