@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "console/AnsiArt.h"
 #include "console/Cp437.h"
@@ -27,6 +28,16 @@ constexpr BoardRow BoardRows[] = {
   { Board::Icyboard,     "icyboard",   "Icy Board",  false,          false },
 };
 // clang-format on
+
+// One row a board, in the order of Board, so that the boards 0 to
+// BoardCount - 1 are every board.
+constexpr bool RowsInBoardOrder() {
+  if (std::size(BoardRows) != BoardCount) return false;
+  for (std::size_t row = 0; row < BoardCount; ++row)
+    if (static_cast<std::size_t>(BoardRows[row].board) != row) return false;
+  return true;
+}
+static_assert(RowsInBoardOrder(), "BoardRows holds each board once, in the order of Board, BoardCount of them");
 
 // ---- what a code looks like --------------------------------------------------
 // Each takes the text from where a code may start and gives the code's
@@ -308,11 +319,7 @@ std::string QuotedCode(std::string_view code, bool utf8) {
 
 }  // namespace
 
-const BoardRow& BoardRowOf(Board board) {
-  for (const BoardRow& row : BoardRows)
-    if (row.board == board) return row;
-  return BoardRows[0];
-}
+const BoardRow& BoardRowOf(Board board) { return BoardRows[static_cast<std::size_t>(board)]; }
 
 std::optional<Board> BoardNamed(std::string_view name) {
   for (const BoardRow& row : BoardRows)
