@@ -33,6 +33,15 @@ int ColourNamed(std::string_view name) {
   return -1;
 }
 
+// "a, b and c".
+template <typename Names>
+std::string ListOf(const Names& names) {
+  std::string list;
+  for (std::size_t k = 0; k < std::size(names); ++k)
+    list += (k == 0 ? "" : k + 1 == std::size(names) ? " and " : ", ") + std::string(names[k]);
+  return list;
+}
+
 template <typename Row>
 std::string NamesOf(const Row& rows) {
   std::string names;
@@ -136,12 +145,10 @@ std::string ParseColours(std::string_view text, MenuLook& look) {
     const std::string_view role = pair.substr(0, equals);
     const auto named = std::find(RoleNames.begin(), RoleNames.end(), role);
     if (equals == std::string_view::npos || named == RoleNames.end())
-      return "'" + std::string(pair) + "': the roles are frame, panel, label, key and heading";
+      return "'" + std::string(pair) + "': the roles are " + ListOf(RoleNames);
     const std::string_view name = pair.substr(equals + 1);
     const int colour = ColourNamed(name);
-    if (colour < 0) return "'" + std::string(name) + "' is no colour; the colours are black, blue, green, cyan, red, "
-                           "magenta, brown, light-grey, dark-grey, bright-blue, bright-green, bright-cyan, "
-                           "bright-red, bright-magenta, yellow and white";
+    if (colour < 0) return "'" + std::string(name) + "' is no colour; the colours are " + ListOf(ColourNames);
     const auto index = static_cast<std::size_t>(named - RoleNames.begin());
     if (index == PanelRole && colour >= PanelColours)
       return "panel " + std::string(name) + ": a panel is one of the first eight colours, black to light-grey "
@@ -158,7 +165,9 @@ std::string ParseWidth(std::string_view text, MenuLook& look) {
       look.shape = row;
       return "";
     }
-  return "the widths are 40, 80 and 132";
+  std::vector<std::string> widths;
+  for (const BoxShape& shape : BoxShapes) widths.push_back(std::to_string(shape.width));
+  return "the widths are " + ListOf(widths);
 }
 
 std::string CutHeadingToRoom(MenuLook& look) {
