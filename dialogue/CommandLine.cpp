@@ -36,18 +36,16 @@ std::string TakeSauceText(CommandLine& line, const char* option, const char* arg
 
 // An option whose row says all it does (the mode it chooses, what it implies).
 std::string TakeNothing(CommandLine&, const char*) { return ""; }
-std::string TakeLabels(CommandLine& line, const char* argument) {
-  line.labelsFile = argument;
+// An option whose argument is kept as it stands in `Field`; a later one
+// replaces an earlier.
+template <auto Field>
+std::string TakeText(CommandLine& line, const char* argument) {
+  line.*Field = argument;
   return "";
 }
-std::string TakeRead(CommandLine& line, const char* argument) {
-  line.menuFile = argument;
-  return "";
-}
-std::string TakeShow(CommandLine& line, const char* argument) {
-  line.artFile = argument;
-  return "";
-}
+constexpr OptionHandler TakeLabels = TakeText<&CommandLine::labelsFile>;
+constexpr OptionHandler TakeRead = TakeText<&CommandLine::menuFile>;
+constexpr OptionHandler TakeShow = TakeText<&CommandLine::artFile>;
 // The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
 template <std::size_t Row>
 std::string TakeOutputName(CommandLine& line, const char* argument) {
@@ -65,31 +63,16 @@ std::string TakeGroup(CommandLine& line, const char* argument) {
 }
 // The record's date is found once every option is in (SOURCE_DATE_EPOCH and
 // the clock stand behind it).
-std::string TakeDate(CommandLine& line, const char* argument) {
-  line.sauceDate = argument;
-  return "";
-}
-std::string TakeDescription(CommandLine& line, const char* argument) {
-  line.descriptionFile = argument;
-  return "";
-}
-std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
-  line.descriptionOut = argument;
-  return "";
-}
-std::string TakeDefinition(CommandLine& line, const char* argument) {
-  line.definitionName = argument;
-  return "";
-}
+constexpr OptionHandler TakeDate = TakeText<&CommandLine::sauceDate>;
+constexpr OptionHandler TakeDescription = TakeText<&CommandLine::descriptionFile>;
+constexpr OptionHandler TakeDescriptionOut = TakeText<&CommandLine::descriptionOut>;
+constexpr OptionHandler TakeDefinition = TakeText<&CommandLine::definitionName>;
 std::string TakeInto(CommandLine& line, const char* argument) {
   line.intoDir = argument;
   if (line.intoDir.empty()) return "--into '': the board's top folder is needed";
   return "";
 }
-std::string TakeSet(CommandLine& line, const char* argument) {
-  line.set = argument;
-  return "";
-}
+constexpr OptionHandler TakeSet = TakeText<&CommandLine::set>;
 // A list of widths, each 40, 80 or 132, each once.
 std::string TakeWidths(CommandLine& line, const char* argument) {
   line.widths.clear();
