@@ -74,7 +74,12 @@ class EndedRunUnderAShell : public EndedRun {};
 TEST_P(EndedRunUnderAShell, LeavesTheShellsPromptOnALineOfItsOwn) {
   const RunEnd& way = GetParam();
   PtyOptions options = pty::InDirectory(dir.path.string());
-  options.argv = {"/bin/sh", "-c", std::string(LF_BINARY) + "; status=$?; printf 'PROMPT$ '; exit $status"};
+  // Started by its name, found on PATH, as a sysop starts it: the line about
+  // LABELS.SAV then names it alone, and takes the same rows from any checkout
+  // (a long build path would wrap it once more).
+  const std::string folder = std::filesystem::path(LF_BINARY).parent_path().string();
+  options.argv = {"/bin/sh", "-c", "PATH=\"$0:$PATH\" lanternforge; status=$?; printf 'PROMPT$ '; exit $status",
+                  folder};
   PtyProgram program(options);
   ASSERT_NO_FATAL_FAILURE(way.reach(program));
   if (way.end != nullptr) way.end(program);
