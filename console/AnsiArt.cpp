@@ -25,11 +25,6 @@ enum : std::uint8_t {
   Escape         = 0x1B,
 };
 
-// The 16 VGA colours in the screen model's order, as ansilove draws them.
-constexpr std::array<std::uint32_t, 16> VgaColours = {
-  0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 // clang-format on
 
 constexpr int MaxParameter = 9999;  // larger numbers mean the same as this

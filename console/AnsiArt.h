@@ -43,6 +43,16 @@ struct ArtPicture {
 // that a file of line ends alone cannot ask for gigabytes of cells.
 constexpr int MaxArtRows = 10000;
 
+// The 16 VGA text-mode colours in the screen model's order (0-7, then the
+// bright 8-15) as 0xRRGGBB, as ansilove draws them: dim channels at 0xAA,
+// bright ones at 0xFF with 0x55 beneath, brown's green at 0x55.
+// clang-format off
+inline constexpr std::array<std::uint32_t, 16> VgaColours = {
+  0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// clang-format on
+
 // The nearest of the 16 VGA colours (screen-model order) to 0xRRGGBB, by the
 // sum of the squared differences of the three components.
 int NearestVgaColour(std::uint32_t rgb);

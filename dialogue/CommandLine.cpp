@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/SystemClock.h"
@@ -37,18 +38,16 @@ std::string TakeSauceText(CommandLine& line, const char* option, const char* arg
 
 // An option whose row says all it does (the mode it chooses, what it implies).
 std::string TakeNothing(CommandLine&, const char*) { return ""; }
-std::string TakeLabels(CommandLine& line, const char* argument) {
-  line.labelsFile = argument;
+// An option whose argument is kept as it stands in `Field`; a later one
+// replaces an earlier.
+template <auto Field>
+std::string TakeText(CommandLine& line, const char* argument) {
+  line.*Field = argument;
   return "";
 }
-std::string TakeRead(CommandLine& line, const char* argument) {
-  line.menuFile = argument;
-  return "";
-}
-std::string TakeShow(CommandLine& line, const char* argument) {
-  line.artFile = argument;
-  return "";
-}
+constexpr OptionHandler TakeLabels = TakeText<&CommandLine::labelsFile>;
+constexpr OptionHandler TakeRead = TakeText<&CommandLine::menuFile>;
+constexpr OptionHandler TakeShow = TakeText<&CommandLine::artFile>;
 // The name of output `Row` of MenuOutputTable; a later one replaces an earlier.
 // An empty name is refused here: an output without a name is one not asked for,
 // and `--plain ""` (an unset variable in a script) would write nothing unsaid.
@@ -71,14 +70,8 @@ std::string TakeGroup(CommandLine& line, const char* argument) {
 }
 // The record's date is found once every option is in (SOURCE_DATE_EPOCH and
 // the clock stand behind it).
-std::string TakeDate(CommandLine& line, const char* argument) {
-  line.sauceDate = argument;
-  return "";
-}
-std::string TakeDescription(CommandLine& line, const char* argument) {
-  line.descriptionFile = argument;
-  return "";
-}
+constexpr OptionHandler TakeDate = TakeText<&CommandLine::sauceDate>;
+constexpr OptionHandler TakeDescription = TakeText<&CommandLine::descriptionFile>;
 std::string TakeDescriptionOut(CommandLine& line, const char* argument) {
   line.descriptionOut = argument;
   if (line.descriptionOut.empty())
@@ -95,10 +88,7 @@ std::string TakeInto(CommandLine& line, const char* argument) {
   if (line.intoDir.empty()) return "--into '': the board's top folder is needed";
   return "";
 }
-std::string TakeSet(CommandLine& line, const char* argument) {
-  line.set = argument;
-  return "";
-}
+constexpr OptionHandler TakeSet = TakeText<&CommandLine::set>;
 // A list of widths, each 40, 80 or 132, each once.
 std::string TakeWidths(CommandLine& line, const char* argument) {
   line.widths.clear();
@@ -107,9 +97,9 @@ std::string TakeWidths(CommandLine& line, const char* argument) {
   while (true) {
     const std::size_t comma = list.find(',', start);
     const std::string width = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    int value = 0;
-    if (width == "40" || width == "80" || width == "132") value = std::stoi(width);
-    if (value == 0) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    MenuLook look;
+    if (!ParseWidth(width, look).empty()) return "--widths '" + list + "': a list of 40, 80 and 132, separated by commas";
+    const int value = ShapeOf(look).width;
     if (std::find(line.widths.begin(), line.widths.end(), value) != line.widths.end())
       return "--widths '" + list + "': " + width + " twice";
     line.widths.push_back(value);
@@ -239,19 +229,18 @@ constexpr std::size_t OptionCount = std::size(OptionTable);
 
 // Every output of MenuOutputTable is named by the option of its row, and the
 // handler of that row fills the output's name.
-constexpr bool EveryOutputHasItsRow() {
-  for (const MenuOutput& output : MenuOutputTable) {
-    bool found = false;
+template <std::size_t... Rows>
+constexpr bool EveryOutputHasItsRow(std::index_sequence<Rows...>) {
+  const auto fillsRow = [](std::size_t output, OptionHandler handler) {
     for (const OptionRow& row : OptionTable)
-      if (row.kind == OptionKind::Output && std::string_view(row.name) == output.option) found = true;
-    if (!found) return false;
-  }
-  return true;
+      if (row.kind == OptionKind::Output && std::string_view(row.name) == MenuOutputTable[output].option)
+        return row.handler == handler;
+    return false;
+  };
+  return (fillsRow(Rows, &TakeOutputName<Rows>) && ...);
 }
-static_assert(EveryOutputHasItsRow(), "each output needs its row in OptionTable");
-static_assert(MenuOutputTable[5].option == std::string_view("plain") &&
-                  MenuOutputTable[6].option == std::string_view("native"),
-              "--plain and --native fill the names of their rows of MenuOutputTable");
+static_assert(EveryOutputHasItsRow(std::make_index_sequence<OutputCount>{}),
+              "each output needs its row in OptionTable, whose handler fills that output's name");
 
 // getopt_long's value of row `index`: above every byte, so that optopt
 // tells a long option from a short one.

@@ -28,7 +28,6 @@
 #include "dialogue/ExitStatus.h"
 #include "dialogue/RunReport.h"
 #include "dialogue/StandardOutput.h"
-#include "errortrap/ErrorTrap.h"
 #include "menufile/BoardDefinition.h"
 #include "menufile/BoardPlaces.h"
 #include "menufile/LabelPlaces.h"
@@ -38,7 +37,6 @@
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
 #include "platform/PosixFiles.h"
-#include "platform/SystemClock.h"
 #include "platform/TerminalEnvironment.h"
 #include "platform/WholeFiles.h"
 
@@ -49,8 +47,13 @@ namespace {
 // Far more than a description of 30 items can need.
 constexpr std::size_t MostDescriptionBytes = 1 << 20;
 
-// The board's definition is written on a number of its own.
-constexpr int DefinitionFileNumber = 7;
+// The board's definition, and the description --menu-out writes, are
+// written on a number of their own: no output's, nor the error log's.
+constexpr int DefinitionFileNumber = 9;
+static_assert(DefinitionFileNumber != LogFileNumber &&
+                  std::none_of(MenuOutputTable.begin(), MenuOutputTable.end(),
+                               [](const MenuOutput& output) { return output.fileNumber == DefinitionFileNumber; }),
+              "the definition needs a file number of its own");
 
 // ---- reading -------------------------------------------------------------------------------------
 
@@ -202,17 +205,12 @@ std::string ReadKeys(const toml::table& table, const DescriptionKey* keys, std::
 
 // Why `key` cannot be a selection's key, as --keys takes keys: "" when it can.
 std::string KeyRefusal(const std::string& key) {
-  if (key.empty() || key.size() > 3) return "a key has 1 to 3 characters";
-  for (const char c : key)
-    if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']')
-      return "a key is printable ASCII other than a blank, a comma, [ and ]";
+  switch (KeyFaultOf(key)) {
+    case KeyFault::Length: return "a key has 1 to 3 characters";
+    case KeyFault::Character: return "a key is printable ASCII other than a blank, a comma, [ and ]";
+    case KeyFault::None: break;
+  }
   return "";
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // One [[item]] table.
@@ -236,7 +234,7 @@ std::string ReadItemTable(const toml::table& table, int number, std::vector<Read
   if (const std::string refusal = KeyRefusal(read.item.key); !refusal.empty())
     return At(read.keyAt, which + "'s key '" + read.item.key + "': " + refusal);
   for (std::size_t other = 0; other < items.size(); ++other)
-    if (SameIgnoringCase(items[other].item.key, read.item.key))
+    if (SameKey(items[other].item.key, read.item.key))
       return At(read.keyAt, which + "'s key '" + read.item.key + "' is item " + std::to_string(other + 1) +
                                 "'s '" + items[other].item.key + "' (keys differ ignoring case)");
   if (read.item.label.find_first_of("\r\n") != std::string::npos)
@@ -401,15 +399,7 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
   } catch (const std::bad_alloc&) {
     errorCode = OutOfMemory;
   }
-  const int address = ErrorAddressOf(menuType);
-  try {
-    const LocalTime now = SystemClock().localTime();
-    ErrorLogEntry(files, errorCode, address, DateText(now), TimeText(now));
-  } catch (const Failure&) {
-  } catch (const std::bad_alloc&) {
-  }
-  files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, *names, save, nameCase), LocaleIsUtf8()));
+  TellFailedSave(files, errorCode, menuType, watched, *names, save, nameCase);
   return FailedStatus;
 }
 
@@ -434,27 +424,6 @@ std::string BaseNameOf(const std::string& file) {
   return name;
 }
 
-// `text` (UTF-8) as a TOML basic string: quotes and backslashes escaped, and
-// every control character as \uXXXX, so that U+0000 and the line ends come
-// back as they are.
-std::string TomlString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 // The look's keys of the description as the reader recognised the look: each
@@ -462,8 +431,8 @@ std::string TomlString(std::string_view text) {
 // description holds none.  Colours are a scheme's name when they are one.
 std::string LookKeysText(const MenuLook& look) {
   std::string text;
-  if (!look.heading.empty()) text += "heading = " + TomlString(LabelUtf8(look.heading)) + "\n";
-  if (look.frame != MenuLook{}.frame) text += "frame = " + TomlString(FrameOf(look).name) + "\n";
+  if (!look.heading.empty()) text += "heading = " + QuotedText(LabelUtf8(look.heading)) + "\n";
+  if (look.frame != MenuLook{}.frame) text += "frame = " + QuotedText(FrameOf(look).name) + "\n";
   if (look.colours != MenuLook{}.colours) {
     std::string colours;
     for (const ColourScheme& scheme : ColourSchemes)
@@ -472,7 +441,7 @@ std::string LookKeysText(const MenuLook& look) {
       for (std::size_t role = 0; role < RoleCount; ++role)
         colours += (role == 0 ? "" : ",") + std::string(RoleNames[role]) + "=" +
                    std::string(ColourNames[static_cast<std::size_t>(look.colours[role])]);
-    text += "colours = " + TomlString(colours) + "\n";
+    text += "colours = " + QuotedText(colours) + "\n";
   }
   if (look.shape != MenuLook{}.shape) text += "width = " + std::to_string(ShapeOf(look).width) + "\n";
   return text;
@@ -498,10 +467,10 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
                      OwnName(line.descriptionOut) + " writes its files again.\n";
   // A name that is not UTF-8 cannot stand in TOML: the description's own
   // file name gives the name then.
-  if (IsValidUtf8(name)) text += "name = " + TomlString(name) + "\n";
+  if (IsValidUtf8(name)) text += "name = " + QuotedText(name) + "\n";
   // Labels read with a board's colour codes keep them, and are built again
   // with them.
-  if (codes) text += "board = " + TomlString(BoardRowOf(*codes).name) + "\ncodes = true\n";
+  if (codes) text += "board = " + QuotedText(BoardRowOf(*codes).name) + "\ncodes = true\n";
   const std::vector<std::string>& keys = contents.look.keys;
   if (keys.empty()) text += "keys = false  # the screen shows no keys; the items' keys are their numbers\n";
   text += LookKeysText(contents.look);
@@ -513,12 +482,12 @@ int WriteMenuDescription(Wait& wait, const CommandLine& line) {
         {"title", &sauce->title}, {"author", &sauce->author}, {"group", &sauce->group}, {"date", &sauce->date}};
     for (const auto& [key, value] : fields) {
       value->erase(value->find_last_not_of(' ') + 1);
-      if (!value->empty()) text += std::string(key) + " = " + TomlString(LabelUtf8(*value)) + "\n";
+      if (!value->empty()) text += std::string(key) + " = " + QuotedText(LabelUtf8(*value)) + "\n";
     }
   }
   for (std::size_t k = 0; k < labels.size(); ++k)
-    text += "\n[[item]]\nkey = " + TomlString(k < keys.size() ? keys[k] : std::to_string(k + 1)) +
-            "\nlabel = " + TomlString(LabelUtf8(labels[k])) + "\n";
+    text += "\n[[item]]\nkey = " + QuotedText(k < keys.size() ? keys[k] : std::to_string(k + 1)) +
+            "\nlabel = " + QuotedText(LabelUtf8(labels[k])) + "\n";
   const std::unique_ptr<FileSystem> machineFiles = MachineFiles(wait);
   TextFiles files(*machineFiles);
   try {
@@ -572,8 +541,8 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (const std::string refusal = PlainNameRefusal("name", name); !refusal.empty())
     return bad(At(description.nameAt, refusal));
   line.outputNames = OutputNames{};
-  line.outputNames[0] = name + ".asc";
-  line.outputNames[1] = name + ".ans";
+  line.outputNames[OutputRowOf(AsciiMenuText)] = name + ".asc";
+  line.outputNames[OutputRowOf(AnsiMenuText)] = name + ".ans";
   for (const auto& [row, argument] : given.given)
     if (row->kind != OptionKind::Mode)
       if (const std::string refusal = ApplyOption(line, *row, argument ? argument->c_str() : nullptr);
@@ -602,7 +571,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
       for (std::size_t other = 0; other < description.items.size(); ++other) {
         const std::string& shorter = description.items[other].item.key;
         const std::string& longer = description.items[k].item.key;
-        if (shorter.size() < longer.size() && SameIgnoringCase(shorter, longer.substr(0, shorter.size())))
+        if (shorter.size() < longer.size() && SameKey(shorter, longer.substr(0, shorter.size())))
           return bad(At(description.items[k].keyAt,
                         "item " + std::to_string(k + 1) + "'s key '" + longer + "' begins with item " +
                             std::to_string(other + 1) + "'s '" + shorter + "': Synchronet's shell runs '" + shorter +
@@ -663,7 +632,7 @@ int BuildMenuFromDescription(Wait& wait, const CommandLine& given) {
   if (!into) {
     Save save{menu, line.outputNames, std::vector<std::string>(OutputCount)};
     saves.push_back(save);
-    input.artName = OwnName(line.outputNames[1]);
+    input.artName = OwnName(line.outputNames[OutputRowOf(AnsiMenuText)]);
     definitionPath = definitionName;
     if (line.fit.options.nameCase == NameCase::Capitals) input.artName = Capitals(input.artName);
     if (line.fit.options.nameCase == NameCase::LowerCase) input.artName = LowerCaseOwnName(input.artName);

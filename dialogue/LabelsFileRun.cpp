@@ -17,12 +17,10 @@
 #include "dialogue/ExitStatus.h"
 #include "dialogue/RunReport.h"
 #include "dialogue/StandardOutput.h"
-#include "errortrap/ErrorTrap.h"
 #include "menufile/LabelsFile.h"
 #include "menufile/MenuModel.h"
 #include "menufile/MenuOutputs.h"
 #include "platform/PosixFiles.h"
-#include "platform/SystemClock.h"
 #include "platform/TerminalEnvironment.h"
 #include "platform/WholeFiles.h"
 
@@ -56,15 +54,7 @@ int WriteMenuFiles(Wait& wait, int menuType, int count, const LabelTable& labels
   } catch (const std::bad_alloc&) {
     errorCode = OutOfMemory;
   }
-  const int address = ErrorAddressOf(menuType);
-  try {
-    const LocalTime now = SystemClock().localTime();
-    ErrorLogEntry(files, errorCode, address, DateText(now), TimeText(now));
-  } catch (const Failure&) {
-  } catch (const std::bad_alloc&) {
-  }
-  files.closeAll();
-  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, line.outputNames, save, line.fit.options.nameCase), LocaleIsUtf8()));
+  TellFailedSave(files, errorCode, menuType, watched, line.outputNames, save, line.fit.options.nameCase);
   return FailedStatus;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "console/Cp437.h"
@@ -14,9 +15,12 @@
 #include "console/Utf8FileNames.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/StandardOutput.h"
+#include "errortrap/ErrorTrap.h"
 #include "menufile/CallerSafeLabel.h"
 #include "menufile/MenuPictures.h"
 #include "console/FileNameCase.h"
+#include "platform/SystemClock.h"
+#include "platform/TerminalEnvironment.h"
 
 namespace lf {
 
@@ -149,6 +153,19 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
   const std::string remedy = report.picture ? "install " + std::string(PictureLibraryPackage()) + "; " : "";
   return ErrorLine(what + " (" + remedy + "error code " + std::to_string(report.errorCode) + " at address " +
                    std::to_string(report.errorAddress) + "; " + log + ")");
+}
+
+void TellFailedSave(TextFiles& files, int errorCode, int menuType, const WatchedFiles& watched,
+                    const OutputNames& names, const SaveProgress& save, NameCase nameCase) {
+  const int address = ErrorAddressOf(menuType);
+  try {
+    const LocalTime now = SystemClock().localTime();
+    ErrorLogEntry(files, errorCode, address, DateText(now), TimeText(now));
+  } catch (const Failure&) {
+  } catch (const std::bad_alloc&) {
+  }
+  files.closeAll();
+  TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, names, save, nameCase), LocaleIsUtf8()));
 }
 
 std::vector<std::string> FitWarnings(const BoardFit& fit) {

@@ -11,6 +11,7 @@
 
 #include "console/Console.h"
 #include "console/Platform.h"
+#include "console/TextFile.h"
 #include "console/WatchedFiles.h"
 #include "dialogue/RunState.h"
 #include "dialogue/StandardOutput.h"
@@ -72,6 +73,14 @@ TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& 
 // object file: No such file or directory (install libansilove1; error code
 // 51 at address 100; see ERROR.LOG)".  Ends in a line feed.
 std::string FailureLine(const TrapReport& report, bool utf8);
+
+// A run without a terminal (--labels, --menu) that failed with `errorCode`
+// while saving a menu of `menuType`: the failure logged in ERROR.LOG at the
+// type's address, as the error trap logs it (a log that cannot be written
+// left alone), the files closed, and the failure line on standard error that
+// the dialogue leaves after its error screen.
+void TellFailedSave(TextFiles& files, int errorCode, int menuType, const WatchedFiles& watched,
+                    const OutputNames& names, const SaveProgress& save, NameCase nameCase);
 
 // The warnings of the command line's board options, each said once: those
 // of the texts cut to their fields, then, when the files end in a SAUCE

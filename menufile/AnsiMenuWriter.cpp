@@ -5,6 +5,7 @@
 // ends in CR LF.
 #include <string>
 
+#include "console/ScreenRenderer.h"
 #include "menufile/MenuBox.h"
 #include "menufile/MenuOutputs.h"
 
@@ -27,20 +28,16 @@ const std::string TrailerLine       = " ";
 const std::string EpilogueLine      = ResetAttributes + Back255;
 // clang-format on
 
-// SGR colours count black, red, green, yellow, blue, magenta, cyan, white
-// from 30 (foreground) and 40 (background); the CGA numbers count blue
-// before red.  Bright colours are the dim ones with high intensity.
-constexpr int SgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The sequence that changes from drawing in `from` (0-15) to drawing in
 // `foreground` (0-15), and on `background` (0-7) unless it is negative.  The
 // file is drawn in high intensity from its first line on; a dim colour turns
-// it off (SGR 22), the next bright one on again (SGR 1).
+// it off (SGR 22), the next bright one on again (SGR 1).  SGR counts the
+// colours from 30 and 40 in ANSI's order, red before blue (AnsiColour).
 std::string Colour(int from, int foreground, int background = -1) {
   std::string sequence = "\x1B[";
   if ((foreground >= 8) != (from >= 8)) sequence += foreground >= 8 ? "1;" : "22;";
-  sequence += std::to_string(30 + SgrColour[foreground % 8]);
-  if (background >= 0) sequence += ";" + std::to_string(40 + SgrColour[background]);
+  sequence += std::to_string(30 + AnsiColour(foreground % 8));
+  if (background >= 0) sequence += ";" + std::to_string(40 + AnsiColour(background));
   return sequence + "m";
 }
 

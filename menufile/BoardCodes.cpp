@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "console/AnsiArt.h"
 #include "console/Cp437.h"
 #include "console/FileNameCase.h"
+#include "console/ScreenRenderer.h"
 
 namespace lf {
 
@@ -27,6 +29,16 @@ constexpr BoardRow BoardRows[] = {
 };
 // clang-format on
 
+// One row a board, in the order of Board, so that the boards 0 to
+// BoardCount - 1 are every board.
+constexpr bool RowsInBoardOrder() {
+  if (std::size(BoardRows) != BoardCount) return false;
+  for (std::size_t row = 0; row < BoardCount; ++row)
+    if (static_cast<std::size_t>(BoardRows[row].board) != row) return false;
+  return true;
+}
+static_assert(RowsInBoardOrder(), "BoardRows holds each board once, in the order of Board, BoardCount of them");
+
 // ---- what a code looks like --------------------------------------------------
 // Each takes the text from where a code may start and gives the code's
 // length there, or 0.
@@ -41,6 +53,10 @@ constexpr char CtrlA = '\x01';  // ☺
 constexpr char CtrlC = '\x03';  // ♥
 constexpr char CtrlO = '\x0F';  // ☼
 constexpr char CtrlP = '\x10';  // ►
+
+// The letters of Synchronet's Ctrl-A foreground codes, in ANSI's colour
+// order: black, red, green, yellow (brown), blue, magenta, cyan, white.
+constexpr std::string_view SynchronetColourLetters = "KRGYBMCW";
 
 // The characters WWIV's session macros are named by, after |@ and after ☼☼.
 constexpr std::string_view WwivMacroNames = "~/%#$*-!&@:;AaBbCcDdEeFfGgIiJjKkLlMmNnOoPpRrSsTtUVXYyZ";
@@ -135,7 +151,7 @@ Action Lookup(std::string_view name, std::initializer_list<NamedAction> actions,
 // ☺ and the character after it, upper or lower case alike.
 Action SynchronetAttribute(std::string_view code) {
   const char c = Capitals(code.substr(1, 1))[0];
-  if (std::string_view("KRGYBMCW").find(c) != std::string_view::npos) return Foreground;
+  if (SynchronetColourLetters.find(c) != std::string_view::npos) return Foreground;
   if (c >= '0' && c <= '7') return Background;
   // clang-format off
   return Lookup(std::string_view(&c, 1), {
@@ -194,13 +210,11 @@ Action EnigmaMci(std::string_view) { return {"puts what it names, or a view, in 
 // Each gives the SGR sequence for a colour code, or "" for a code that sets no
 // colour.  Colours are numbered as the boards number them, the PC's order:
 // 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
-// 8-15 the bright ones; SGR numbers them in ANSI's order.
-
-constexpr int AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// 8-15 the bright ones; SGR numbers them in ANSI's order (AnsiColour).
 
 std::string Sgr(std::string_view parameters) { return "\x1B[" + std::string(parameters) + "m"; }
-std::string SgrForeground(int colour) { return std::to_string(30 + AnsiOfPc[colour & 7]); }
-std::string SgrBackground(int colour) { return std::to_string(40 + AnsiOfPc[colour & 7]); }
+std::string SgrForeground(int colour) { return std::to_string(30 + AnsiColour(colour & 7)); }
+std::string SgrBackground(int colour) { return std::to_string(40 + AnsiColour(colour & 7)); }
 
 // |00-|15 the foreground, bright from 08 on; |16-|23 the background;
 // `most` the last number the board takes, |24-|31 the background with blink
@@ -239,7 +253,7 @@ std::string WildcatAnsi(std::string_view code) { return AttributeAnsi(HexValue(c
 // until N), I blinking, N the normal colours.
 std::string SynchronetAnsi(std::string_view code) {
   const char c = Capitals(code.substr(1, 1))[0];
-  if (const std::size_t colour = std::string_view("KRGYBMCW").find(c); colour != std::string_view::npos)
+  if (const std::size_t colour = SynchronetColourLetters.find(c); colour != std::string_view::npos)
     return Sgr(std::to_string(30 + colour));
   if (c >= '0' && c <= '7') return Sgr(std::to_string(40 + (c - '0')));
   if (c == 'H') return Sgr("1");
@@ -305,11 +319,7 @@ std::string QuotedCode(std::string_view code, bool utf8) {
 
 }  // namespace
 
-const BoardRow& BoardRowOf(Board board) {
-  for (const BoardRow& row : BoardRows)
-    if (row.board == board) return row;
-  return BoardRows[0];
-}
+const BoardRow& BoardRowOf(Board board) { return BoardRows[static_cast<std::size_t>(board)]; }
 
 std::optional<Board> BoardNamed(std::string_view name) {
   for (const BoardRow& row : BoardRows)
@@ -421,9 +431,10 @@ std::string SynchronetChange(std::optional<PenColours> from, PenColours to) {
     from = PenColours{7, 0};
   }
   if (to.foreground >= 8 && from->foreground < 8) code += "\x01H";
-  if ((to.foreground & 7) != (from->foreground & 7)) code += std::string("\x01") + "KBGCRMYW"[to.foreground & 7];
+  if ((to.foreground & 7) != (from->foreground & 7))
+    code += std::string("\x01") + SynchronetColourLetters[static_cast<std::size_t>(AnsiColour(to.foreground & 7))];
   if ((to.background & 7) != (from->background & 7))
-    code += std::string("\x01") + static_cast<char>('0' + AnsiOfPc[to.background & 7]);
+    code += std::string("\x01") + static_cast<char>('0' + AnsiColour(to.background & 7));
   if (to.background >= 8 && from->background < 8) code += "\x01I";
   return code;
 }

@@ -23,10 +23,11 @@ constexpr char HexDigits[] = "0123456789ABCDEF";
 
 std::string Hex2(std::uint8_t byte) { return {HexDigits[byte >> 4], HexDigits[byte & 0xF]}; }
 
-// A string in double quotes as JSON, HJSON and TOML all read it: the quote,
-// the backslash and every control byte escaped, any other byte as it stands
-// (so UTF-8 stays UTF-8, and code page 437 bytes stay those bytes).
-std::string Quoted(std::string_view text) {
+// `text` in double quotes: the quote and the backslash escaped, the line
+// ends and the tab by their letters, and every other control byte (and,
+// where `asciiOnly`, every byte from 0x80 on) as `escape` and two hexadecimal
+// digits.
+std::string QuotedWith(std::string_view text, std::string_view escape, bool asciiOnly) {
   std::string quoted = "\"";
   for (const char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -38,8 +39,8 @@ std::string Quoted(std::string_view text) {
       quoted += "\\r";
     } else if (c == '\t') {
       quoted += "\\t";
-    } else if (IsControlByte(byte)) {
-      quoted += "\\u00" + Hex2(byte);
+    } else if (IsControlByte(byte) || (asciiOnly && byte >= 0x80)) {
+      quoted += std::string(escape) + Hex2(byte);
     } else {
       quoted += c;
     }
@@ -50,26 +51,7 @@ std::string Quoted(std::string_view text) {
 // A JavaScript string of bytes in double quotes, in ASCII alone: Synchronet's
 // strings are bytes of code page 437, so every byte outside printable ASCII
 // is written \xNN and reaches the caller as that byte.
-std::string JsQuoted(std::string_view bytes) {
-  std::string quoted = "\"";
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (c == '"' || c == '\\') {
-      quoted += {'\\', c};
-    } else if (c == '\n') {
-      quoted += "\\n";
-    } else if (c == '\r') {
-      quoted += "\\r";
-    } else if (c == '\t') {
-      quoted += "\\t";
-    } else if (IsControlByte(byte) || byte >= 0x80) {
-      quoted += "\\x" + Hex2(byte);
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
+std::string JsQuoted(std::string_view bytes) { return QuotedWith(bytes, "\\x", true); }
 
 // `text` (UTF-8) as bytes of code page 437, or nullopt when it is not UTF-8
 // or a character has no glyph there.  ASCII stands for itself, its control
@@ -238,19 +220,19 @@ bool IsEnigmaAction(std::string_view action) {
 }
 
 std::string EnigmaText(const DefinitionInput& input) {
-  std::string text = "// The menu " + Quoted(TitleOf(input)) +
+  std::string text = "// The menu " + QuotedText(TitleOf(input)) +
                      ": take this file into the board's menus with its `includes`.\n"
                      "{\n"
                      "    menus: {\n"
-                     "        " + Quoted(input.name) + ": {\n"
-                     "            desc: " + Quoted(TitleOf(input)) + "\n"
-                     "            art: " + Quoted(input.artName) + "\n"
+                     "        " + QuotedText(input.name) + ": {\n"
+                     "            desc: " + QuotedText(TitleOf(input)) + "\n"
+                     "            art: " + QuotedText(input.artName) + "\n"
                      "            prompt: menuCommand\n"
                      "            submit: [\n";
   for (const DefinitionItem& item : input.items) {
     text += "                {\n"
-            "                    value: { command: " + Quoted(Capitals(item.key)) + " }\n";
-    if (!item.action.empty()) text += "                    action: " + Quoted(item.action) + "\n";
+            "                    value: { command: " + QuotedText(Capitals(item.key)) + " }\n";
+    if (!item.action.empty()) text += "                    action: " + QuotedText(item.action) + "\n";
     if (item.data) text += "                    extraArgs: " + *item.data + "\n";
     text += "                }\n";
   }
@@ -287,7 +269,7 @@ std::string WwivText(const DefinitionInput& input) {
                      "        \"num_action\": \"none\",\n"
                      "        \"logging_action\": \"key\",\n"
                      "        \"help_type\": \"user_choice\",\n"
-                     "        \"title\": " + Quoted(Cp437Text(TitleOf(input))) + ",\n"
+                     "        \"title\": " + QuotedText(Cp437Text(TitleOf(input))) + ",\n"
                      "        \"acs\": \"\",\n"
                      "        \"password\": \"\",\n"
                      "        \"enter_actions\": [],\n"
@@ -295,10 +277,10 @@ std::string WwivText(const DefinitionInput& input) {
                      "        \"items\": [";
   const char* between = "\n";
   for (const DefinitionItem& item : input.items) {
-    const std::string label = Quoted(Cp437Text(item.label));
+    const std::string label = QuotedText(Cp437Text(item.label));
     text += between;
     text += "            {\n"
-            "                \"item_key\": " + Quoted(Capitals(item.key)) + ",\n"
+            "                \"item_key\": " + QuotedText(Capitals(item.key)) + ",\n"
             "                \"item_text\": " + label + ",\n"
             "                \"visible\": true,\n"
             "                \"help_text\": " + label + ",\n"
@@ -310,8 +292,8 @@ std::string WwivText(const DefinitionInput& input) {
     if (!item.action.empty() || item.data)
       text += "\n"
               "                    {\n"
-              "                        \"cmd\": " + Quoted(Cp437Text(item.action)) + ",\n"
-              "                        \"data\": " + Quoted(Cp437Text(item.data.value_or(""))) + ",\n"
+              "                        \"cmd\": " + QuotedText(Cp437Text(item.action)) + ",\n"
+              "                        \"data\": " + QuotedText(Cp437Text(item.data.value_or(""))) + ",\n"
               "                        \"acs\": \"\"\n"
               "                    }\n"
               "                ";
@@ -374,6 +356,15 @@ int PcboardTypeOf(std::string_view action) {
   return -1;
 }
 
+// The types' names in the order of their numbers.
+std::string PcboardTypeNames() {
+  std::string names;
+  for (std::size_t number = 0; number < std::size(PcboardTypes); ++number)
+    for (const PcboardType& type : PcboardTypes)
+      if (type.number == static_cast<int>(number)) names += (names.empty() ? "" : ", ") + std::string(type.name);
+  return names;
+}
+
 std::string PcboardText(const DefinitionInput& input) {
   const std::string hot = EveryKeyOneCharacter(input) ? "1" : "0";
   std::string text = Cp437Text(TitleOf(input)) + LineEnds + Cp437Text(input.artName) + ",0," + hot + ",0" + LineEnds +
@@ -399,8 +390,8 @@ std::string PcboardRefusal(const DefinitionItem& item, std::string& field) {
   }
   if (PcboardTypeOf(item.action) < 0) {
     field = "action";
-    return "PCBoard's option types are 0 to 21 or MENU, SCR, BLT, FILE, DOOR, CONF, DIR, STFS, STFF, XPRT, GBYE, BYE, "
-           "QUIT, EXIT, PPE, SSNR, SFNR, DIS, STFQ, SQNR, DORX, PPEX, not '" + item.action + "'";
+    return "PCBoard's option types are 0 to " + std::to_string(std::size(PcboardTypes) - 1) + " or " +
+           PcboardTypeNames() + ", not '" + item.action + "'";
   }
   if (item.data && (Holds(*item.data, ",") || HoldsControlByte(*item.data))) {
     field = "data";
@@ -450,8 +441,8 @@ bool IsIcyCommandType(std::string_view action) {
 }
 
 std::string IcyBoardText(const DefinitionInput& input) {
-  std::string text = "title = " + Quoted(TitleOf(input)) + "\n" +
-                     "display_file = " + Quoted(input.artName) + "\n" +
+  std::string text = "title = " + QuotedText(TitleOf(input)) + "\n" +
+                     "display_file = " + QuotedText(input.artName) + "\n" +
                      "menu_type = " + (EveryKeyOneCharacter(input) ? "\"Hotkey\"" : "\"Command\"") + "\n";
   // The label drawn again in the colours the screen gives it.
   char labelColours[8];
@@ -459,13 +450,13 @@ std::string IcyBoardText(const DefinitionInput& input) {
   for (const DefinitionItem& item : input.items) {
     const std::string slot = SlotText(item.label);
     text += "\n[[commands]]\n"
-            "keyword = " + Quoted(item.key) + "\n" +
-            "display = " + Quoted(labelColours + slot) + "\n" +
-            "lighbar_display = " + Quoted(std::string(HighlightColours) + slot) + "\n" +
+            "keyword = " + QuotedText(item.key) + "\n" +
+            "display = " + QuotedText(labelColours + slot) + "\n" +
+            "lighbar_display = " + QuotedText(std::string(HighlightColours) + slot) + "\n" +
             "position = [" + std::to_string(item.column) + ", " + std::to_string(item.row) + "]\n"
             "\n[[commands.actions]]\n"
-            "command_type = " + Quoted(item.action.empty() ? "Disabled" : item.action) + "\n";
-    if (item.data) text += "parameter = " + Quoted(*item.data) + "\n";
+            "command_type = " + QuotedText(item.action.empty() ? "Disabled" : item.action) + "\n";
+    if (item.data) text += "parameter = " + QuotedText(*item.data) + "\n";
   }
   const DefinitionItem first = input.items.empty() ? DefinitionItem{} : input.items.front();
   return text + "\n[[commands]]\n"
@@ -588,6 +579,8 @@ const DefinitionRow* DefinitionRowOf(Board board) {
 }
 
 }  // namespace
+
+std::string QuotedText(std::string_view text) { return QuotedWith(text, "\\u00", false); }
 
 std::optional<std::string> BoardDefinitionText(Board board, const DefinitionInput& input) {
   const DefinitionRow* row = DefinitionRowOf(board);

@@ -47,4 +47,10 @@ std::string DefinitionFileName(Board board, std::string_view name);
 // "label", "action" or "data", the first of them that cannot.
 std::string DefinitionRefusal(Board board, const DefinitionItem& item, std::string& field);
 
+// `text` as a string in double quotes that JSON, HJSON and TOML all read
+// back as it stands: the quote, the backslash and every control byte
+// escaped, any other byte as it is (so UTF-8 stays UTF-8, and code page 437
+// bytes stay those bytes).
+std::string QuotedText(std::string_view text);
+
 }  // namespace lf

@@ -2,7 +2,6 @@
 // (AnsiArt), each row a run of spans of one colour pair, the colours and the
 // font in the page's own style sheet; a 24-bit colour of art in the span's
 // own style.
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,15 +13,6 @@
 namespace lf {
 
 namespace {
-
-// The VGA text-mode palette in the screen model's order: 0-7, then the
-// bright colours 8-15.
-// clang-format off
-constexpr std::array<std::string_view, 16> VgaPalette = {
-  "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-  "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
-// clang-format on
 
 constexpr std::string_view PageHead =
     "<!DOCTYPE html>\n"
@@ -85,10 +75,10 @@ std::string HtmlPage(std::string_view ansi, std::string_view title, int columns)
   for (const char character : title) AppendGlyph(page, static_cast<std::uint8_t>(character));
   page += "</title>\n";
   page += PageStyle;
-  for (std::size_t colour = 0; colour < VgaPalette.size(); ++colour) {
+  for (std::size_t colour = 0; colour < VgaColours.size(); ++colour) {
     const std::string n = std::to_string(colour);
-    page += ".f" + n + " { color: " + std::string(VgaPalette[colour]) + "; }\n";
-    page += ".b" + n + " { background-color: " + std::string(VgaPalette[colour]) + "; }\n";
+    page += ".f" + n + " { color: " + CssColour(VgaColours[colour]) + "; }\n";
+    page += ".b" + n + " { background-color: " + CssColour(VgaColours[colour]) + "; }\n";
   }
   page += PageBody;
   for (int row = 1; row <= picture.rows; ++row) {

@@ -6,11 +6,16 @@
 
 namespace lf::menubox {
 
+namespace {
+
+// The bottom border behind the indent, with no escape sequence.
 std::string BottomBorder(const MenuLook& look) {
   const FrameStyle& frame = FrameOf(look);
   const BoxShape& shape = ShapeOf(look);
   return Blanks(shape.indent) + frame.bottomLeft + Run(frame.horizontal, shape.interior) + frame.bottomRight;
 }
+
+}  // namespace
 
 std::string TopBorder(const MenuLook& look, std::string_view headingStart, std::string_view headingEnd) {
   const FrameStyle& frame = FrameOf(look);
@@ -35,11 +40,12 @@ void Line(std::string& file, std::string_view text) {
   file += LineEnd;
 }
 
+namespace {
+
+// Appends the bytes of slot `slot` (0-29) as a label row holds them.
 void AppendLabel(std::string& file, const Menu& menu, std::size_t slot) {
   file += CallerSafeLabel(menu.labels[slot]);
 }
-
-namespace {
 
 // `blanks` blanks ending in slot `slot`'s key, when it has one.
 void BlanksWithKey(std::string& file, const Menu& menu, std::size_t slot, int blanks, const BoxRows& rows) {

@@ -16,9 +16,6 @@ namespace lf::menubox {
 inline std::string Run(char byte, int count) { return std::string(static_cast<std::size_t>(count), byte); }
 inline std::string Blanks(int count) { return Run(' ', count); }
 
-// The bottom border behind the indent, with no escape sequence.
-std::string BottomBorder(const MenuLook& look);
-
 // The top border: the corners and the border between, the heading, if any,
 // centred in it with a blank on each side (the odd border glyph on the
 // right), `headingStart` and `headingEnd` around the heading's text.
@@ -43,16 +40,12 @@ struct BoxRows {
 // Appends `text` and a line end to `file`.
 void Line(std::string& file, std::string_view text);
 
-// Appends the bytes of slot `slot` (0-29) as a label row holds them: made
-// caller-safe, its LabelWidth bytes in place.  Every label byte a menu file
-// holds is written here.
-void AppendLabel(std::string& file, const Menu& menu, std::size_t slot);
-
 // Appends the rows both files share in shape: one blank box row; the label
 // rows of the type, `columns` slots each, in order, each key in brackets and
 // a blank right before its label; each row followed by a blank box row when
 // the plan spaces its rows, else one blank box row behind the last; then the
-// bottom border.
+// bottom border.  Every label byte a menu file holds is written here, made
+// caller-safe (CallerSafeLabel), its LabelWidth bytes in place.
 void BoxBody(std::string& file, const Menu& menu, const BoxRows& rows);
 
 }  // namespace lf::menubox

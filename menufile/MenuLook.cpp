@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "console/AnsiArt.h"
 #include "menufile/Sauce.h"
 
 namespace lf {
@@ -13,13 +15,6 @@ namespace lf {
 namespace {
 
 int LineEndsOf(int labelRows, bool spaced) { return 7 + labelRows + (spaced ? labelRows : 1); }
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 // The pieces of `text` between commas.
 std::vector<std::string_view> Pieces(std::string_view text) {
@@ -38,6 +33,15 @@ int ColourNamed(std::string_view name) {
   return -1;
 }
 
+// "a, b and c".
+template <typename Names>
+std::string ListOf(const Names& names) {
+  std::string list;
+  for (std::size_t k = 0; k < std::size(names); ++k)
+    list += (k == 0 ? "" : k + 1 == std::size(names) ? " and " : ", ") + std::string(names[k]);
+  return list;
+}
+
 template <typename Row>
 std::string NamesOf(const Row& rows) {
   std::string names;
@@ -45,23 +49,15 @@ std::string NamesOf(const Row& rows) {
   return names;
 }
 
-// A colour channel of the VGA palette (0, 85, 170 or 255) as light.
-double Linear(int channel) {
+// A colour channel of the VGA palette (0x00 to 0xFF) as light.
+double Linear(std::uint32_t channel) {
   const double c = channel / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 double Luminance(int colour) {
-  // The VGA palette: dim channels at 170, bright ones at 255 with 85 beneath,
-  // brown's green at 85.
-  const int low = colour >= 8 ? 85 : 0;
-  const int high = colour >= 8 ? 255 : 170;
-  const int base = colour % 8;
-  const int red = (base & 4) ? high : low;
-  int green = (base & 2) ? high : low;
-  const int blue = (base & 1) ? high : low;
-  if (colour == 6) green = 85;
-  return 0.2126 * Linear(red) + 0.7152 * Linear(green) + 0.0722 * Linear(blue);
+  const std::uint32_t rgb = VgaColours[static_cast<std::size_t>(colour)];
+  return 0.2126 * Linear(rgb >> 16 & 0xFF) + 0.7152 * Linear(rgb >> 8 & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
 }
 
 }  // namespace
@@ -83,6 +79,19 @@ std::size_t HeadingRoomAt(const BoxShape& shape) {
   return std::min(HeadingWidth, static_cast<std::size_t>(shape.interior - 4));
 }
 
+bool SameKey(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+KeyFault KeyFaultOf(std::string_view key) {
+  if (key.empty() || key.size() > 3) return KeyFault::Length;
+  for (const char c : key)
+    if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']') return KeyFault::Character;
+  return KeyFault::None;
+}
+
 std::string ParseKeys(std::string_view text, MenuLook& look) {
   look.keys.clear();
   look.autoKeys = text == "auto";
@@ -90,12 +99,12 @@ std::string ParseKeys(std::string_view text, MenuLook& look) {
   std::vector<std::string> keys;
   for (std::string_view key : Pieces(text)) {
     const std::string shown = "'" + std::string(key) + "'";
-    if (key.empty() || key.size() > 3) return "key " + shown + ": a key has 1 to 3 characters";
-    for (char c : key)
-      if (c <= ' ' || c > '~' || c == ',' || c == '[' || c == ']')
-        return "key " + shown + ": a key is printable ASCII other than blank, comma, [ and ]";
+    const KeyFault fault = KeyFaultOf(key);
+    if (fault == KeyFault::Length) return "key " + shown + ": a key has 1 to 3 characters";
+    if (fault == KeyFault::Character)
+      return "key " + shown + ": a key is printable ASCII other than blank, comma, [ and ]";
     for (const std::string& earlier : keys)
-      if (Lower(earlier) == Lower(key)) return "keys '" + earlier + "' and " + shown + " are the same key";
+      if (SameKey(earlier, key)) return "keys '" + earlier + "' and " + shown + " are the same key";
     keys.emplace_back(key);
   }
   look.keys = std::move(keys);
@@ -136,12 +145,10 @@ std::string ParseColours(std::string_view text, MenuLook& look) {
     const std::string_view role = pair.substr(0, equals);
     const auto named = std::find(RoleNames.begin(), RoleNames.end(), role);
     if (equals == std::string_view::npos || named == RoleNames.end())
-      return "'" + std::string(pair) + "': the roles are frame, panel, label, key and heading";
+      return "'" + std::string(pair) + "': the roles are " + ListOf(RoleNames);
     const std::string_view name = pair.substr(equals + 1);
     const int colour = ColourNamed(name);
-    if (colour < 0) return "'" + std::string(name) + "' is no colour; the colours are black, blue, green, cyan, red, "
-                           "magenta, brown, light-grey, dark-grey, bright-blue, bright-green, bright-cyan, "
-                           "bright-red, bright-magenta, yellow and white";
+    if (colour < 0) return "'" + std::string(name) + "' is no colour; the colours are " + ListOf(ColourNames);
     const auto index = static_cast<std::size_t>(named - RoleNames.begin());
     if (index == PanelRole && colour >= PanelColours)
       return "panel " + std::string(name) + ": a panel is one of the first eight colours, black to light-grey "
@@ -158,7 +165,9 @@ std::string ParseWidth(std::string_view text, MenuLook& look) {
       look.shape = row;
       return "";
     }
-  return "the widths are 40, 80 and 132";
+  std::vector<std::string> widths;
+  for (const BoxShape& shape : BoxShapes) widths.push_back(std::to_string(shape.width));
+  return "the widths are " + ListOf(widths);
 }
 
 std::string CutHeadingToRoom(MenuLook& look) {

@@ -132,6 +132,15 @@ int MostSelectionsAt(const BoxShape& shape);
 constexpr std::size_t HeadingWidth = 60;
 std::size_t HeadingRoomAt(const BoxShape& shape);
 
+// What keeps `key` from being a selection's key: 1 to 3 characters of
+// printable ASCII other than the blank, the comma that separates the keys of
+// --keys, and the brackets the box draws around a key.
+enum class KeyFault { None, Length, Character };
+KeyFault KeyFaultOf(std::string_view key);
+
+// Whether two keys are one key to a caller, whatever their letters' case.
+bool SameKey(std::string_view a, std::string_view b);
+
 // The option parsers, each from the argument's text: "" when `look` takes
 // it, else why not (without the option's name).  ParseHeading also says
 // whether the text was cut.

@@ -111,12 +111,15 @@ inline constexpr std::array MenuOutputTable{
 
 inline constexpr std::size_t OutputCount = MenuOutputTable.size();
 
-// The row of the native file, which needs a board's codes (--board).
-constexpr std::size_t NativeOutputRow() {
+// The row of the output that `writer` writes; OutputCount for none.
+constexpr std::size_t OutputRowOf(std::string (*writer)(const Menu&)) {
   for (std::size_t row = 0; row < OutputCount; ++row)
-    if (MenuOutputTable[row].writer == NativeMenuText) return row;
+    if (MenuOutputTable[row].writer == writer) return row;
   return OutputCount;
 }
+
+// The row of the native file, which needs a board's codes (--board).
+constexpr std::size_t NativeOutputRow() { return OutputRowOf(NativeMenuText); }
 
 // Each output has a file number of its own, and none is the error log's: a
 // file a failed save left open must not keep the error trap from its log.

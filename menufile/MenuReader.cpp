@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ScreenRenderer.h"
 #include "menufile/MenuOutputs.h"
 #include "menufile/Sauce.h"
 
@@ -31,9 +32,6 @@ struct Cell {
   std::size_t at = std::string_view::npos;  // the glyph's byte in the file; npos for a cell not drawn
 };
 using Lines = std::vector<std::vector<Cell>>;
-
-// The CGA number of SGR colour 0-7.
-constexpr int CgaColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The parameters of the CSI sequence in `sequence` (ESC [ ... final).
 std::vector<int> Parameters(std::string_view sequence) {
@@ -50,7 +48,8 @@ std::vector<int> Parameters(std::string_view sequence) {
 // The lines of `bytes` (each ended by CR LF; nullopt for a file that is not
 // so) as cells, drawn with the sequences the writers use: SGR 0, 1, 22,
 // 30-37, 39, 40-47, and the cursor forward and back; the colour codes of
-// `codes` take no column.
+// `codes` take no column.  AnsiColour swaps red and blue, brown and cyan,
+// so it turns an SGR colour into the CGA number too.
 std::optional<Lines> DrawLines(std::string_view bytes, std::optional<Board> codes) {
   Lines lines(1);
   std::size_t column = 0;
@@ -78,9 +77,9 @@ std::optional<Lines> DrawLines(std::string_view bytes, std::optional<Board> code
           if (n == 0) foreground = 7, background = 0, bold = false;
           if (n == 1) bold = true;
           if (n == 22) bold = false;
-          if (n >= 30 && n <= 37) foreground = CgaColour[n - 30];
+          if (n >= 30 && n <= 37) foreground = AnsiColour(n - 30);
           if (n == 39) foreground = 7;
-          if (n >= 40 && n <= 47) background = CgaColour[n - 40];
+          if (n >= 40 && n <= 47) background = AnsiColour(n - 40);
         }
       at = end + 1;
       continue;
