@@ -28,6 +28,7 @@
 #include "dialogue/ExitStatus.h"
 #include "dialogue/RunReport.h"
 #include "dialogue/StandardOutput.h"
+#include "errortrap/ErrorTrap.h"
 #include "menufile/BoardDefinition.h"
 #include "menufile/BoardPlaces.h"
 #include "menufile/LabelPlaces.h"
@@ -375,13 +376,7 @@ int WriteAll(Wait& wait, const std::vector<Save>& saves, const std::optional<std
         // Logged as a menu file's failure is, and told with the system's reason.
         const std::optional<FileRefusal> refusal = watched.outputRefusal();
         const int address = ErrorAddressOf(menuType);
-        try {
-          const LocalTime now = SystemClock().localTime();
-          ErrorLogEntry(files, failure.errorCode, address, DateText(now), TimeText(now));
-        } catch (const Failure&) {
-        } catch (const std::bad_alloc&) {
-        }
-        files.closeAll();
+        LogFailedSave(files, failure.errorCode, address);
         const std::string reason =
             refusal && refusal->errnoValue != 0 ? std::string(": ") + std::strerror(refusal->errnoValue) : "";
         return SayError(ShownPath("cannot write the definition " + definitionPath, LocaleIsUtf8()) + reason +

@@ -155,9 +155,7 @@ std::string FailureLine(const TrapReport& report, bool utf8) {
                    std::to_string(report.errorAddress) + "; " + log + ")");
 }
 
-void TellFailedSave(TextFiles& files, int errorCode, int menuType, const WatchedFiles& watched,
-                    const OutputNames& names, const SaveProgress& save, NameCase nameCase) {
-  const int address = ErrorAddressOf(menuType);
+void LogFailedSave(TextFiles& files, int errorCode, int address) {
   try {
     const LocalTime now = SystemClock().localTime();
     ErrorLogEntry(files, errorCode, address, DateText(now), TimeText(now));
@@ -165,6 +163,12 @@ void TellFailedSave(TextFiles& files, int errorCode, int menuType, const Watched
   } catch (const std::bad_alloc&) {
   }
   files.closeAll();
+}
+
+void TellFailedSave(TextFiles& files, int errorCode, int menuType, const WatchedFiles& watched,
+                    const OutputNames& names, const SaveProgress& save, NameCase nameCase) {
+  const int address = ErrorAddressOf(menuType);
+  LogFailedSave(files, errorCode, address);
   TellShell(stderr, FailureLine(ReportOfFailure(errorCode, address, watched, names, save, nameCase), LocaleIsUtf8()));
 }
 

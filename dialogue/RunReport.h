@@ -74,6 +74,11 @@ TrapReport ReportOfFailure(int errorCode, int errorAddress, const WatchedFiles& 
 // 51 at address 100; see ERROR.LOG)".  Ends in a line feed.
 std::string FailureLine(const TrapReport& report, bool utf8);
 
+// Appends the ERROR.LOG entry of a save that failed with `errorCode`, dated
+// now, whether or not the log can take it, and gives up every file still
+// open, so none replaces the file of its name.
+void LogFailedSave(TextFiles& files, int errorCode, int address);
+
 // A run without a terminal (--labels, --menu) that failed with `errorCode`
 // while saving a menu of `menuType`: the failure logged in ERROR.LOG at the
 // type's address, as the error trap logs it (a log that cannot be written
