@@ -125,7 +125,8 @@ bool TermTakesTrueColour() {
 
 // With LOCPATH set, newlocale(3) of glibc keeps the list of paths it made of
 // it allocated (32 bytes an asking, and the program asks once a setting):
-// the leak checker of a sanitized build is told it is the C library's.
+// the leak checker of a sanitized build is told it is the C library's, and
+// keeps quiet about having been told, as the program's stderr is its own.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LF_LEAK_CHECKED 1
@@ -134,4 +135,6 @@ bool TermTakesTrueColour() {
 #if defined(__SANITIZE_ADDRESS__) || defined(LF_LEAK_CHECKED)
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
