@@ -288,11 +288,11 @@ struct BbsTerminal {
 
 }  // namespace
 
-Cell ArtPicture::at(int row, int column) const {
+TrueColourCell ArtPicture::at(int row, int column) const {
   const std::size_t index = Index(row, column, columns);
   const ArtCell cell = cells[index];
-  Cell shown{cell.character, static_cast<std::uint8_t>(cell.colours & 0x0F), false,
-             static_cast<std::uint8_t>(cell.colours >> 4)};
+  TrueColourCell shown{{cell.character, static_cast<std::uint8_t>(cell.colours & 0x0F), false,
+                        static_cast<std::uint8_t>(cell.colours >> 4)}};
   if (!trueColours.empty()) shown.foregroundRgb = trueColours[index * 2], shown.backgroundRgb = trueColours[index * 2 + 1];
   return shown;
 }
@@ -356,7 +356,7 @@ Screen ArtWindow(const ArtPicture& picture, int top) {
     const int source = top + row - 1;
     if (source < 1 || source > picture.rows) continue;
     for (int column = 1; column <= std::min(ScreenColumns, picture.columns); ++column)
-      screen.at(row, column) = picture.at(source, column);
+      screen.setColoured(row, column, picture.at(source, column));
   }
   return screen;
 }

@@ -36,7 +36,7 @@ struct ArtPicture {
   int screenTop = 1;        // the row at the top of the terminal's screen when the file ended
   bool cut = false;         // the art went on below MaxArtRows, which is not drawn
   int columns = ScreenColumns;  // the terminal's width, set before the first byte is drawn
-  Cell at(int row, int column) const;
+  TrueColourCell at(int row, int column) const;
 };
 
 // How many rows a picture holds at most: the art below this is not drawn, so

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lf {
 
@@ -19,30 +20,59 @@ constexpr int ScreenColumns = 80;
 constexpr std::uint32_t TrueColourBit = 0x1000000;
 
 // One character cell: a code page 437 byte and the colours it was written in.
+// Four bytes: the dialogue keeps three screens of them.
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t foreground = 7;  // 0-15
   bool blink = false;
   std::uint8_t background = 0;  // 0-7; 8-15, the bright ones, only in art the viewer shows
-  // Only in art the viewer shows: 0, or TrueColourBit | 0xRRGGBB, the colour
-  // a terminal that takes 24-bit colour draws in place of the one above.
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A cell of art the viewer shows, with its 24-bit colours: 0, or
+// TrueColourBit | 0xRRGGBB, the colour a terminal that takes 24-bit colour
+// draws in place of the cell's own.
+struct TrueColourCell : Cell {
   std::uint32_t foregroundRgb = 0;
   std::uint32_t backgroundRgb = 0;
-  friend bool operator==(const Cell&, const Cell&) = default;
+  friend bool operator==(const TrueColourCell&, const TrueColourCell&) = default;
 };
 
 // The screen model: 25 rows of 80 cells, rows and columns counted from 1.
 struct Screen {
   std::array<Cell, ScreenRows * ScreenColumns> cells{};
-  Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))]; }
-  const Cell& at(int row, int column) const {
-    return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))];
+  // Only on a screen of art the viewer shows: the 24-bit colours, the
+  // foreground and the background of each cell in turn, as in
+  // TrueColourCell.  Empty (none anywhere) on every other screen, so that
+  // the dialogue's screens cost their cells alone.
+  std::vector<std::uint32_t> trueColours;
+  Cell& at(int row, int column) { return cells[Index(row, column)]; }
+  const Cell& at(int row, int column) const { return cells[Index(row, column)]; }
+  // The cell with its 24-bit colours.
+  TrueColourCell colouredAt(int row, int column) const {
+    TrueColourCell cell{at(row, column)};
+    if (!trueColours.empty()) {
+      cell.foregroundRgb = trueColours[Index(row, column) * 2];
+      cell.backgroundRgb = trueColours[Index(row, column) * 2 + 1];
+    }
+    return cell;
+  }
+  // Sets the cell and its 24-bit colours; the table is made at the first one.
+  void setColoured(int row, int column, const TrueColourCell& cell) {
+    at(row, column) = cell;
+    if (trueColours.empty() && cell.foregroundRgb == 0 && cell.backgroundRgb == 0) return;
+    if (trueColours.empty()) trueColours.resize(cells.size() * 2);
+    trueColours[Index(row, column) * 2] = cell.foregroundRgb;
+    trueColours[Index(row, column) * 2 + 1] = cell.backgroundRgb;
   }
   // The characters of one row, columns `first` to `last`, as a byte string.
   std::string text(int row, int first = 1, int last = ScreenColumns) const {
     std::string s;
     for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(at(row, c).character));
     return s;
+  }
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1));
   }
 };
 

@@ -40,11 +40,24 @@ constexpr int RedrawChanges = ScreenRows * ScreenColumns / 2;
 // Whether a cell shows nothing but its background.
 bool IsBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
-// Whether two cells are equal, as one comparison of their bytes (a Cell has
-// no padding): a changed row's 80 cells are compared twice a frame.
-bool SameCell(const Cell& a, const Cell& b) {
+// Whether two screens' cells at (row, column) are equal, as one comparison of
+// their bytes (a Cell has no padding): a changed row's 80 cells are compared
+// twice a frame.  The 24-bit colours are compared only where a screen has any.
+bool SameCell(const Screen& a, const Screen& b, int row, int column) {
   static_assert(std::has_unique_object_representations_v<Cell>);
-  return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+  if (std::memcmp(&a.at(row, column), &b.at(row, column), sizeof(Cell)) != 0) return false;
+  if (a.trueColours.empty() && b.trueColours.empty()) return true;
+  return a.colouredAt(row, column) == b.colouredAt(row, column);
+}
+
+// Whether two screens' cells of a row, columns 1 to `columns`, are equal.
+bool SameRow(const Screen& a, const Screen& b, int row, int columns) {
+  static_assert(std::has_unique_object_representations_v<Cell>);
+  if (std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * static_cast<std::size_t>(columns)) != 0) return false;
+  if (a.trueColours.empty() && b.trueColours.empty()) return true;
+  for (int column = 1; column <= columns; ++column)
+    if (!(a.colouredAt(row, column) == b.colouredAt(row, column))) return false;
+  return true;
 }
 
 // The part of the terminal the screen model is drawn in.
@@ -82,7 +95,7 @@ struct Frame {
     return std::string_view(&standIns[cell.character], 1);
   }
 
-  bool penDraws(const Cell& cell) const {
+  bool penDraws(const TrueColourCell& cell) const {
     const Pen& pen = state.pen;
     return pen.known && pen.foreground == cell.foreground && pen.background == cell.background && pen.blink == cell.blink &&
            (!options.trueColour || (pen.foregroundRgb == cell.foregroundRgb && pen.backgroundRgb == cell.backgroundRgb));
@@ -101,7 +114,7 @@ struct Frame {
   }
 
   // The SGR that turns the pen into the cell's colours; nothing when they match.
-  void setPen(const Cell& cell) {
+  void setPen(const TrueColourCell& cell) {
     if (penDraws(cell)) return;
     Pen& pen = state.pen;
     std::string parameters;
@@ -154,7 +167,7 @@ struct Frame {
   std::string reprint(int row, int from, int to) const {
     std::string text;
     for (int column = from; column < to; ++column) {
-      const Cell& cell = screen.at(row, column);
+      const TrueColourCell cell = screen.colouredAt(row, column);
       if (!penDraws(cell)) return "";
       text += glyph(cell);
     }
@@ -208,7 +221,7 @@ struct Frame {
   }
 
   void draw(int row, int column) {
-    const Cell& cell = screen.at(row, column);
+    const TrueColourCell cell = screen.colouredAt(row, column);
     moveTo(row, column);
     setPen(cell);
     out += glyph(cell);
@@ -219,7 +232,7 @@ struct Frame {
 
   // Whether an erase in the cell's background could draw it: a blank in one
   // of the eight colours, not in a 24-bit one.
-  bool erasable(const Cell& cell) const {
+  bool erasable(const TrueColourCell& cell) const {
     return IsBlank(cell) && cell.background < 8 && !(options.trueColour && cell.backgroundRgb != 0);
   }
 
@@ -229,7 +242,7 @@ struct Frame {
     std::array<int, 8> count{};
     for (int row = 1; row <= g.shownRows; ++row)
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (const Cell& cell = screen.at(row, column); erasable(cell)) ++count[cell.background];
+        if (const TrueColourCell cell = screen.colouredAt(row, column); erasable(cell)) ++count[cell.background];
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
   }
 
@@ -244,7 +257,7 @@ struct Frame {
     state.pen.known = false;
     int cleared = -1;  // the background the blanks were cleared in
     if (options.backColourErase && g.shownRows > 0) {
-      const Cell blank{' ', 7, false, commonestBlankBackground()};
+      const TrueColourCell blank{{' ', 7, false, commonestBlankBackground()}};
       cleared = blank.background;
       if (g.rows == ScreenRows && g.columns == ScreenColumns) {
         setPen(blank);
@@ -265,7 +278,8 @@ struct Frame {
     }
     for (int row = 1; row <= g.shownRows; ++row)
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (const Cell& cell = screen.at(row, column); !(erasable(cell) && cell.background == cleared)) draw(row, column);
+        if (const TrueColourCell cell = screen.colouredAt(row, column); !(erasable(cell) && cell.background == cleared))
+          draw(row, column);
     if (g.tooSmall) {
       std::string notice = SizeNotice(g.rows, g.columns).substr(0, static_cast<std::size_t>(g.columns));
       moveTo(g.rows, 1);
@@ -279,11 +293,7 @@ struct Frame {
   // Whether a row shows what the terminal shows: one comparison of its bytes,
   // so that a frame of one changed cell (a blink, an echo) passes over the
   // other rows at once.
-  bool rowShown(int row) const {
-    static_assert(std::has_unique_object_representations_v<Cell>);
-    return std::memcmp(&screen.at(row, 1), &state.shown.at(row, 1),
-                       sizeof(Cell) * static_cast<std::size_t>(g.shownColumns)) == 0;
-  }
+  bool rowShown(int row) const { return SameRow(screen, state.shown, row, g.shownColumns); }
 
   // Draws the cells that differ from what the terminal shows, looking only
   // at the rows of `candidates`; the rows that held any, or every row when a
@@ -296,7 +306,7 @@ struct Frame {
       if ((candidates & RowBit(row)) == 0 || rowShown(row)) continue;
       changed |= RowBit(row);
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (!SameCell(screen.at(row, column), state.shown.at(row, column))) ++changes;
+        if (!SameCell(screen, state.shown, row, column)) ++changes;
     }
     if (changes > RedrawChanges && options.backColourErase) {
       drawAll();
@@ -306,7 +316,7 @@ struct Frame {
     for (int row = 1; row <= g.shownRows; ++row) {
       if ((changed & RowBit(row)) == 0) continue;
       for (int column = 1; column <= g.shownColumns; ++column)
-        if (!SameCell(screen.at(row, column), state.shown.at(row, column))) draw(row, column);
+        if (!SameCell(screen, state.shown, row, column)) draw(row, column);
     }
     return changed;
   }
@@ -340,6 +350,15 @@ void CopyRows(Screen& to, const Screen& from, RowSet rows) {
   for (int row = 1; row <= ScreenRows; ++row)
     if ((rows & RowBit(row)) != 0)
       std::memcpy(&to.at(row, 1), &from.at(row, 1), sizeof(Cell) * static_cast<std::size_t>(ScreenColumns));
+  if (from.trueColours.empty() && to.trueColours.empty()) return;
+  if (to.trueColours.empty()) to.trueColours.resize(to.cells.size() * 2);
+  const std::size_t rowSize = 2 * static_cast<std::size_t>(ScreenColumns);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    if ((rows & RowBit(row)) == 0) continue;
+    const auto first = to.trueColours.begin() + static_cast<std::ptrdiff_t>(Screen::Index(row, 1) * 2);
+    if (from.trueColours.empty()) std::fill_n(first, rowSize, 0u);
+    else std::copy_n(from.trueColours.begin() + static_cast<std::ptrdiff_t>(Screen::Index(row, 1) * 2), rowSize, first);
+  }
 }
 
 // A frame of a few changed cells (a blink, an echo) compares only the rows

@@ -27,7 +27,7 @@ struct RenderOptions {
   // redraw can clear in the commonest background and skip those blanks.
   bool backColourErase = false;
   // The terminal takes 24-bit colour (SGR 38;2 and 48;2): a cell's
-  // foregroundRgb and backgroundRgb are drawn in place of its VGA colours.
+  // 24-bit colours (Screen::trueColours) are drawn in place of its VGA colours.
   bool trueColour = false;
 };
 
@@ -37,7 +37,7 @@ struct Pen {
   std::uint8_t background = 0;  // 0-15
   bool blink = false;
   bool known = false;  // false: the terminal's colours are not known
-  std::uint32_t foregroundRgb = 0;  // as in Cell, when the terminal takes 24-bit colour
+  std::uint32_t foregroundRgb = 0;  // as in TrueColourCell, when the terminal takes 24-bit colour
   std::uint32_t backgroundRgb = 0;
 };
 

@@ -36,12 +36,12 @@ constexpr std::string_view PageStyle =
 constexpr std::string_view PageBody = "</style>\n</head>\n<body>\n<pre>\n";
 constexpr std::string_view PageTail = "</pre>\n</body>\n</html>\n";
 
-bool ShowsBackgroundOnly(const Cell& cell) {
+bool ShowsBackgroundOnly(const TrueColourCell& cell) {
   return (cell.character == ' ' || cell.character == 0 || cell.character == 0xFF) && cell.background == 0 &&
          cell.backgroundRgb == 0;
 }
 
-bool SameColours(const Cell& a, const Cell& b) {
+bool SameColours(const TrueColourCell& a, const TrueColourCell& b) {
   return a.foreground == b.foreground && a.background == b.background && a.foregroundRgb == b.foregroundRgb &&
          a.backgroundRgb == b.backgroundRgb;
 }
@@ -85,7 +85,7 @@ std::string HtmlPage(std::string_view ansi, std::string_view title, int columns)
     int last = picture.columns;  // blanks on black at the end of a row are left to the page's black
     while (last >= 1 && ShowsBackgroundOnly(picture.at(row, last))) --last;
     for (int column = 1; column <= last;) {
-      const Cell first = picture.at(row, column);
+      const TrueColourCell first = picture.at(row, column);
       page += "<span class=\"f" + std::to_string(first.foreground) + " b" + std::to_string(first.background) + "\"";
       // A 24-bit colour over the class's nearest VGA one.
       if (first.foregroundRgb != 0 || first.backgroundRgb != 0) {

@@ -54,7 +54,7 @@ std::string NativeMenuText(const Menu& menu) {
   std::string run;
   for (int row = 1; row <= picture.rows; ++row) {
     int last = picture.columns;
-    while (last >= 1 && picture.at(row, last) == Cell{}) --last;
+    while (last >= 1 && picture.at(row, last) == TrueColourCell{}) --last;
     for (int column = 1; column <= last; ++column) {
       const Cell cell = picture.at(row, column);
       bool blankOnly = false;

@@ -159,7 +159,7 @@ TEST(AnsiArt, PabloDrawColours) {
     SCOPED_TRACE(c.name);
     const ArtPicture picture = DrawAnsiArt(c.bytes);
     ASSERT_GE(picture.rows, c.row);
-    const Cell cell = picture.at(c.row, c.column);
+    const TrueColourCell cell = picture.at(c.row, c.column);
     EXPECT_EQ(cell.foreground, c.foreground);
     EXPECT_EQ(cell.background, c.background);
     EXPECT_EQ(cell.foregroundRgb, c.foregroundRgb);

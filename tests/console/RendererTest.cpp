@@ -154,6 +154,13 @@ Screen Filled(Cell cell) {
   return screen;
 }
 
+Screen Filled(const TrueColourCell& cell) {
+  Screen screen;
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column) screen.setColoured(row, column, cell);
+  return screen;
+}
+
 // ---- colours ---------------------------------------------------------------
 
 TEST(Renderer, CgaColoursMapToAnsi) {
@@ -344,10 +351,10 @@ TEST(Renderer, TrueColours) {
   constexpr std::uint32_t Orange = TrueColourBit | 0xFA140A, Navy = TrueColourBit | 0x141EA0;
   const Screen blank = Filled(Cell{' ', 7, false, 0});
   Screen screen = blank;
-  screen.at(1, 1) = Cell{'a', 4, false, 1, Orange, Navy};
+  screen.setColoured(1, 1, TrueColourCell{{'a', 4, false, 1}, Orange, Navy});
   screen.at(1, 2) = Cell{'b', 4, false, 1};
-  screen.at(1, 3) = Cell{'c', 4, false, 1, 0, Navy};
-  screen.at(1, 4) = Cell{'d', 4, false, 1, 0, Navy};
+  screen.setColoured(1, 3, TrueColourCell{{'c', 4, false, 1}, 0, Navy});
+  screen.setColoured(1, 4, TrueColourCell{{'d', 4, false, 1}, 0, Navy});
   struct Case {
     bool trueColour;
     const char* bytes;
@@ -366,9 +373,42 @@ TEST(Renderer, TrueColours) {
   options.trueColour = options.backColourErase = true;
   RenderState state;
   std::string out;
-  RenderFrame(out, state, Filled(Cell{' ', 7, false, 1, 0, Navy}), CursorState{}, options);
+  RenderFrame(out, state, Filled(TrueColourCell{{' ', 7, false, 1}, 0, Navy}), CursorState{}, options);
   const std::string start = "\x1b[?25l\x1b[?7l\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;37;48;2;20;30;160m ";
   EXPECT_EQ(out.substr(0, start.size()), start);
+}
+
+// The 24-bit colours sit beside the cells: a change of them alone is a
+// change, and a frame of a few rows keeps the other rows' colours in the
+// state, whichever of the two screens has a table of them.
+TEST(Renderer, TrueColoursAloneChangeAndAreKept) {
+  constexpr std::uint32_t Orange = TrueColourBit | 0xFA140A;
+  RenderOptions options;
+  options.trueColour = true;
+  const Screen plain = Filled(Cell{'x', 7, false, 0});
+  Screen coloured = plain;
+  coloured.setColoured(2, 1, TrueColourCell{{'x', 7, false, 0}, Orange, 0});
+  coloured.setColoured(5, 1, TrueColourCell{{'x', 7, false, 0}, Orange, 0});
+  RenderState state;
+  std::string out;
+  RenderFrame(out, state, plain, CursorState{}, options);
+  out.clear();
+  EXPECT_EQ(RenderFrame(out, state, coloured, CursorState{}, options, RowBit(2)), RowBit(2));
+  EXPECT_EQ(out, "\x1b[2H\x1b[0;38;2;250;20;10;40mx");
+  EXPECT_EQ(state.shown.colouredAt(2, 1).foregroundRgb, Orange);
+  EXPECT_EQ(state.shown.colouredAt(5, 1).foregroundRgb, 0u) << "row 5 was not drawn, so not copied";
+  out.clear();
+  EXPECT_EQ(RenderFrame(out, state, coloured, CursorState{}, options, RowBit(2) | RowBit(5)), RowBit(5));
+  EXPECT_EQ(state.shown.colouredAt(5, 1).foregroundRgb, Orange);
+  // Back to a screen with no table at all: the coloured rows change back.
+  out.clear();
+  EXPECT_EQ(RenderFrame(out, state, plain, CursorState{}, options), RowBit(2) | RowBit(5));
+  EXPECT_EQ(state.shown.colouredAt(2, 1), TrueColourCell{plain.at(2, 1)});
+  EXPECT_EQ(state.shown.colouredAt(5, 1), TrueColourCell{plain.at(5, 1)});
+  // A cell's colours read back as set, and a screen with none has no table.
+  EXPECT_TRUE(plain.trueColours.empty());
+  EXPECT_EQ(coloured.colouredAt(2, 1), (TrueColourCell{{'x', 7, false, 0}, Orange, 0}));
+  static_assert(sizeof(Cell) == 4, "the dialogue keeps three screens of cells");
 }
 
 TEST(Renderer, AsciiStandInsWithoutUtf8) {

@@ -141,14 +141,14 @@ TEST(PngPicture, ShowsTheMenusColours) {
 
 // The cells of the page's <pre>: each span's classes and glyphs, every cell
 // after a row's last span blank on black.
-std::vector<Cell> PageCells(const std::string& page, int& rows) {
+std::vector<TrueColourCell> PageCells(const std::string& page, int& rows) {
   const std::size_t begin = page.find("<pre>\n") + 6;  // the parser drops the line end after <pre>
   const std::size_t end = page.find("</pre>");
-  std::vector<Cell> cells;
+  std::vector<TrueColourCell> cells;
   rows = 0;
   std::size_t i = begin;
   while (i < end) {
-    std::vector<Cell> row;
+    std::vector<TrueColourCell> row;
     while (i < end && page[i] != '\n') {
       EXPECT_EQ(page.compare(i, 14, "<span class=\"f"), 0) << page.substr(i, 40);
       i += 14;
@@ -186,13 +186,13 @@ std::vector<Cell> PageCells(const std::string& page, int& rows) {
           byte = static_cast<std::uint8_t>(found);
           k += length;
         }
-        row.push_back(Cell{byte, static_cast<std::uint8_t>(foreground), false, static_cast<std::uint8_t>(background),
-                           foregroundRgb, backgroundRgb});
+        row.push_back(TrueColourCell{{byte, static_cast<std::uint8_t>(foreground), false, static_cast<std::uint8_t>(background)},
+                                     foregroundRgb, backgroundRgb});
       }
       i = close + 7;
     }
     EXPECT_LE(row.size(), static_cast<std::size_t>(ScreenColumns));
-    row.resize(ScreenColumns, Cell{});
+    row.resize(ScreenColumns, TrueColourCell{});
     cells.insert(cells.end(), row.begin(), row.end());
     ++rows;
     ++i;
@@ -201,7 +201,7 @@ std::vector<Cell> PageCells(const std::string& page, int& rows) {
 }
 
 // The same cell to the eye: a blank and a NUL (and NBSP) show the same.
-Cell Seen(Cell cell) {
+TrueColourCell Seen(TrueColourCell cell) {
   if (cell.character == 0 || cell.character == 0xFF) cell.character = ' ';
   if (cell.character == ' ' && cell.background == 0) cell.foreground = 7;
   return cell;
@@ -218,7 +218,7 @@ TEST(HtmlPage, HoldsTheCellsTheTerminalShows) {
   for (const std::string& art : arts) {
     const ArtPicture picture = DrawAnsiArt(art);
     int rows = 0;
-    const std::vector<Cell> cells = PageCells(HtmlPage(art, ""), rows);
+    const std::vector<TrueColourCell> cells = PageCells(HtmlPage(art, ""), rows);
     ASSERT_EQ(rows, picture.rows);
     for (std::size_t i = 0; i < cells.size(); ++i)
       EXPECT_EQ(Seen(cells[i]), Seen(picture.at(static_cast<int>(i / 80) + 1, static_cast<int>(i % 80) + 1)))

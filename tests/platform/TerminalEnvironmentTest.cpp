@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -119,6 +120,19 @@ TEST_F(LocaleVariables, NameTheCharacterSet) {
     EXPECT_EQ(LocaleIsUtf8(), c.utf8) << what;
     EXPECT_EQ(LocaleHasC1Controls(), c.c1Controls) << what;
   }
+}
+
+// The locale is loaded for the question and let go: its tables, a file of
+// the build tree's locales, are not left mapped in the program.
+TEST_F(LocaleVariables, AreAskedWithoutKeepingTheLocaleMapped) {
+  set({std::nullopt, std::nullopt, "C"});
+  ASSERT_FALSE(LocaleHasC1Controls());
+  set({std::nullopt, "de_DE.ISO-8859-1", "C"});
+  ASSERT_TRUE(LocaleHasC1Controls()) << "the build tree's de_DE.ISO-8859-1 was not found";
+  std::ifstream maps("/proc/self/maps");
+  if (!maps) GTEST_SKIP() << "no /proc/self/maps to look in";
+  for (std::string line; std::getline(maps, line);)
+    EXPECT_EQ(line.find(LF_TEST_LOCALES), std::string::npos) << line;
 }
 
 struct NameCase {
