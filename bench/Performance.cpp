@@ -43,11 +43,13 @@
 #include <utility>
 #include <vector>
 
+#include "bench/Processes.h"
 #include "dialogue/ExitStatus.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using lf::bench::Median;
 using namespace std::chrono_literals;
 
 // ---- settings ----------------------------------------------------------------
@@ -226,12 +228,6 @@ long PeakResidentKb(pid_t pid) {
 
 // ---- the runs ------------------------------------------------------------------
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct Idle {
   double seconds = 0;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,23 @@
 extern char** environ;
 
 namespace lf::bench {
+
+// The median of `values`: the middle one, or the mean of the two middle ones
+// of an even count; 0 of none.
+template <typename T>
+T Median(std::vector<T> values) {
+  if (values.empty()) return T{};
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A new folder of the benchmark's own under /tmp, for the runs' files; empty
+// when none could be made.
+inline std::filesystem::path ScratchFolder() {
+  char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
+  return mkdtemp(pattern) == nullptr ? std::filesystem::path() : std::filesystem::path(pattern);
+}
 
 // Starts `words` (found on PATH) in `dir` with its input from and its output
 // to /dev/null and waits for it; the time from the spawn to the end of the

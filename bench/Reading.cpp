@@ -23,23 +23,19 @@
 
 namespace {
 
+using lf::bench::Median;
 using lf::bench::TimedRun;
 
 constexpr int Runs = 51;  // of each, alternating; the medians are compared
 constexpr double Target = 1.5;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : LF_BINARY;
-  char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return EXIT_FAILURE;
-  const std::filesystem::path dir = pattern;
+  const std::filesystem::path dir = lf::bench::ScratchFolder();
+  if (dir.empty()) return EXIT_FAILURE;
   {
     std::ofstream labels(dir / "labels.txt", std::ios::binary);
     for (int k = 1; k <= 30; ++k) labels << "Selection " << k << " \xC3\xA9\n";

@@ -28,6 +28,7 @@
 
 namespace {
 
+using lf::bench::Median;
 using lf::bench::TimedRun;
 
 constexpr int Runs = 101;  // of each, alternating; the medians are compared
@@ -35,18 +36,13 @@ constexpr double Target = 1.5;
 constexpr double FloorTarget = 1.05;  // against the floor that saves the same two files as safely
 constexpr double PictureTarget = 1.0;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : LF_BINARY;
-  char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return EXIT_FAILURE;
-  const std::filesystem::path dir = pattern;
+  const std::filesystem::path dir = lf::bench::ScratchFolder();
+  if (dir.empty()) return EXIT_FAILURE;
 
   // Thirty labels of 20 characters and more, some of them UTF-8.
   {

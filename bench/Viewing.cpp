@@ -29,6 +29,8 @@
 
 namespace {
 
+using lf::bench::Median;
+
 constexpr double Target = 1.2;
 constexpr int QuietMs = 200;      // output silent this long is the whole picture
 constexpr int PatienceMs = 5000;  // a step that takes longer has failed
@@ -140,11 +142,6 @@ FirstScreen ToFirstScreen(const std::vector<std::string>& words, const std::file
   return result;
 }
 
-template <typename T>
-T Median(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // The figures of one size of art; false when one missed or a run failed.
 bool LargeArtFigures(const std::string& program, const std::filesystem::path& dir, std::size_t bytes, const char* size) {
@@ -260,9 +257,8 @@ bool StopFigures(const std::string& program, const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : LF_BINARY;
-  char pattern[] = "/tmp/lanternforge-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return EXIT_FAILURE;
-  const std::filesystem::path dir = pattern;
+  const std::filesystem::path dir = lf::bench::ScratchFolder();
+  if (dir.empty()) return EXIT_FAILURE;
   std::printf("\n%s --show of a menu against cat of its --utf8 copy (bytes to the terminal)\n\n", program.c_str());
   std::printf("%-45s%-35s%-15s%-12s%s\n", "figure", "measured", "ideal", "target", "met");
   bool met = true;
