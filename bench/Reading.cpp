@@ -29,7 +29,6 @@ using lf::bench::TimedRun;
 constexpr int Runs = 51;  // of each, alternating; the medians are compared
 constexpr double Target = 1.5;
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -36,7 +36,6 @@ constexpr double Target = 1.5;
 constexpr double FloorTarget = 1.05;  // against the floor that saves the same two files as safely
 constexpr double PictureTarget = 1.0;
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

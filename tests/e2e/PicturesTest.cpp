@@ -261,14 +261,7 @@ TEST(Pictures, ThePageShowsTheMenuInABrowser) {
   EXPECT_EQ(top / Height + 1, 2);
   EXPECT_EQ(bottom / Height + 1, 12);
   // The colours seen in cell (row, column).
-  auto colours = [&](int row, int column) {
-    std::vector<std::uint32_t> seen;
-    for (int y = (row - 1) * Height; y < row * Height; ++y)
-      for (int x = (column - 1) * Width; x < column * Width; ++x)
-        if (std::find(seen.begin(), seen.end(), shot.at(x, y)) == seen.end()) seen.push_back(shot.at(x, y));
-    std::sort(seen.begin(), seen.end());
-    return seen;
-  };
+  auto colours = [&](int row, int column) { return CellColours(shot, row, column, Width, Height); };
   using Colours = std::vector<std::uint32_t>;
   EXPECT_EQ(colours(2, 10), (Colours{Black, BrightBlue})) << "the top border's ═";
   EXPECT_EQ(colours(3, 4), (Colours{Black, BrightBlue})) << "the frame's side ║";
@@ -299,14 +292,8 @@ TEST(Pictures, ThePageShowsTheKeysInAColourOfTheirOwn) {
   ASSERT_FALSE(shot.rgb.empty()) << "no screenshot";
   constexpr std::uint32_t Black = 0x000000, Grey = 0xAAAAAA, Blue = 0x0000AA, White = 0xFFFFFF;
   constexpr int Width = 8, Height = 16;
-  auto colours = [&](int row, int column) {
-    std::vector<std::uint32_t> seen;
-    for (int y = (row - 1) * Height; y < row * Height; ++y)
-      for (int x = (column - 1) * Width; x < column * Width; ++x)
-        if (std::find(seen.begin(), seen.end(), shot.at(x, y)) == seen.end()) seen.push_back(shot.at(x, y));
-    std::sort(seen.begin(), seen.end());
-    return seen;
-  };
+  // The colours seen in cell (row, column).
+  auto colours = [&](int row, int column) { return CellColours(shot, row, column, Width, Height); };
   using Colours = std::vector<std::uint32_t>;
   // Row 4 of the screen: "[M] Messages" with the label from column 13, so
   // "[" in 9, "M" in 10, "]" in 11.

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,18 @@ struct Pixels {
   }
   friend bool operator==(const Pixels&, const Pixels&) = default;
 };
+
+// The colours seen in the cell at (row, column) of a picture drawn in cells
+// of `width` x `height` pixels, rows and columns counted from 1, sorted.
+inline std::vector<std::uint32_t> CellColours(const Pixels& picture, int row, int column, int width = 8,
+                                              int height = 16) {
+  std::vector<std::uint32_t> seen;
+  for (int y = (row - 1) * height; y < row * height; ++y)
+    for (int x = (column - 1) * width; x < column * width; ++x)
+      if (std::find(seen.begin(), seen.end(), picture.at(x, y)) == seen.end()) seen.push_back(picture.at(x, y));
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
 
 inline Pixels DecodePng(const std::string& bytes) {
   png_image image{};
